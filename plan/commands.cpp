@@ -1,0 +1,36 @@
+// The main menu's commands.
+#include "plan/game.h"
+#include "plan/russian_texts.h"
+
+namespace {
+
+enum Command : WPARAM {
+  kSave = 40012,
+  kExportImage = 40013,
+  kLoad = 40014,
+  kExit = 40015,
+  kAbout = 40020,
+  kHowToUse = 40021,
+};
+
+}  // namespace
+
+// The whole wParam is compared: a notification with a non-zero high word matches nothing.
+void CGame::OnCommand(WPARAM wParam, LPARAM) {
+  switch (wParam) {
+    case kSave: SavePlan(); break;
+    case kExportImage: ExportImage(); break;
+    case kLoad: LoadPlan(); break;
+    case kExit: ConfirmClose(); break;
+    case kAbout: MessageBoxA(g_mainWindow, kAboutText, "About", MB_OK); break;
+    case kHowToUse: MessageBoxA(g_mainWindow, kHelpText, kHelpCaption, MB_OK); break;
+    default: break;  // "Комната", "Доска" and "Кол-во шагов" have no action
+  }
+}
+
+// Nothing is saved on the way out.
+void CGame::ConfirmClose() {
+  if (MessageBoxA(g_mainWindow, kCloseQuestion, "", MB_YESNO) == IDYES) {
+    SendMessageA(g_mainWindow, WM_CLOSE, 0, 0);
+  }
+}

@@ -1,0 +1,25 @@
+#include "plan/game.h"
+
+#include <cmath>
+
+#include "plan/screen_mapping.h"
+
+CGame::CGame()
+    : text_buffer{},
+      dragging_room(false),
+      dragging_row(false),
+      cursor{0, 0},
+      last_cursor{0, 0},
+      shift_X(0),
+      shift_Y(0),
+      drag_row(0),
+      room_height(2780),
+      room_width(3250),
+      plank_height(1215),
+      plank_width(194),
+      row_offsets(2, 0),
+      row_count(2),
+      scale(0.5) {}
+
+std::optional<int32_t> CGame::MapX(int32_t x) const { return MapToScreen(x, scale, shift_X); }
+std::optional<int32_t> CGame::MapY(int32_t y) const { return MapToScreen(y, scale, shift_Y); }

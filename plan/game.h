@@ -1,0 +1,67 @@
+// CGame is Tessavo's floor plan on top of the CDirect frame: the room and plank
+// dimensions, the row slots with their starting offsets, the view that places
+// the plan on screen, and the handlers that draw, move, zoom, save, load and
+// export it. Every handler that changes the plan or the view ends with Render.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "frame/direct.h"
+#include "frame/palette.h"
+
+class CGame : public CDirect {
+ public:
+  CGame();
+
+  void Render() override;
+  void OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+  void OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+  void OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+  void OnRButtonUp(WPARAM wParam, LPARAM lParam) override;
+  void OnMouseWheel(WPARAM wParam, LPARAM lParam) override;
+  void OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+  void OnKeyUp(WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam) override;
+  void OnSize(WPARAM wParam, LPARAM lParam) override;
+
+  // Plan drawing, in model coordinates, into g_target.
+  void DrawLine(PenObject* pen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  void DrawNumber(BrushObject* brush, int32_t x, int32_t y, int32_t value);
+  void DrawVerticalNumber(BrushObject* brush, int32_t x, int32_t y, int32_t value);
+  void DrawRows();
+  void DrawRoom();
+  void DrawInfo();
+
+  void SavePlan();
+  void LoadPlan();
+  void ExportImage();
+  int LookupEncoder(const WCHAR* mimeType, CLSID* clsid);
+
+  // Model-to-screen mapping: shift + x * scale truncated toward zero; nothing
+  // when the point cannot be placed in 32 bits (a vanishing, huge or non-finite scale).
+  std::optional<int32_t> MapX(int32_t x) const;
+  std::optional<int32_t> MapY(int32_t y) const;
+
+  WCHAR text_buffer[255];
+  bool dragging_room;
+  bool dragging_row;
+  POINT cursor;
+  POINT last_cursor;
+  int32_t shift_X;
+  int32_t shift_Y;
+  int32_t drag_row;
+  int32_t room_height;
+  int32_t room_width;
+  int32_t plank_height;
+  int32_t plank_width;
+  std::vector<int32_t> row_offsets;
+  int32_t row_count;
+  double scale;
+
+ private:
+  void DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value, bool vertical);
+  void ConfirmClose();
+};

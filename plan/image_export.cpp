@@ -1,0 +1,88 @@
+// Exporting the plan drawing (rows and room, no panel) as "123.bmp".
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "frame/wide_text.h"
+#include "plan/game.h"
+#include "plan/replace_file.h"
+#include "plan/russian_texts.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr char kImageFile[] = "123.bmp";
+constexpr int32_t kExportShiftX = 20;
+constexpr int32_t kExportShiftY = 50;
+constexpr double kMargin = 200.0;
+
+// trunc(length * scale) + 200, or nothing when no bitmap can have that size.
+std::optional<INT> ExportSize(int32_t length, double scale) {
+  const double size = std::trunc(length * scale) + kMargin;
+  if (!(size >= 1.0 && size <= 2147483647.0)) return std::nullopt;
+  return static_cast<INT>(size);
+}
+
+std::basic_string<WCHAR> Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+}  // namespace
+
+int CGame::LookupEncoder(const WCHAR* mimeType, CLSID* clsid) {
+  UINT count = 0;
+  UINT size = 0;
+  GdipGetImageEncodersSize(&count, &size);
+  if (size == 0) return -1;
+  auto* encoders = static_cast<ImageCodecInfo*>(std::malloc(size));
+  if (!encoders) return -1;
+  GdipGetImageEncoders(count, size, encoders);
+  int found = -1;
+  for (UINT i = 0; i < count && found < 0; ++i) {
+    if (std::char_traits<WCHAR>::compare(encoders[i].MimeType, mimeType,
+                                         std::char_traits<WCHAR>::length(mimeType) + 1) == 0) {
+      *clsid = encoders[i].Clsid;
+      found = static_cast<int>(i);
+    }
+  }
+  std::free(encoders);
+  return found;
+}
+
+void CGame::ExportImage() {
+  const int32_t saved_shift_X = shift_X;
+  const int32_t saved_shift_Y = shift_Y;
+  GraphicsObject* const saved_target = g_target;
+  shift_X = kExportShiftX;
+  shift_Y = kExportShiftY;
+
+  const auto width = ExportSize(room_width, scale);
+  const auto height = ExportSize(room_height, scale);
+  BitmapObject* bitmap = width && height ? NewBitmapObject(*width, *height) : nullptr;
+  bool written = false;
+  if (bitmap && bitmap->handle) {
+    g_target = NewImageGraphics(bitmap);
+    Clear();
+    DrawRows();
+    DrawRoom();
+
+    // The last of these types that has an encoder decides the file's format.
+    CLSID encoder{};
+    bool have_encoder = false;
+    for (const WCHAR* type : {WIDE("image/bmp"), WIDE("image/jpeg"), WIDE("image/gif"),
+                              WIDE("image/tiff"), WIDE("image/png")}) {
+      have_encoder = LookupEncoder(type, &encoder) >= 0 || have_encoder;
+    }
+    written = have_encoder && ReplaceFile(kImageFile, [&](const std::string& path) {
+                return GdipSaveImageToFile(bitmap->handle, Widen(path).c_str(), &encoder,
+                                           nullptr) == Ok;
+              });
+    DeleteGraphicsObject(g_target);
+  }
+  DeleteBitmapObject(bitmap);
+
+  g_target = saved_target;
+  shift_X = saved_shift_X;
+  shift_Y = saved_shift_Y;
+  MessageBoxA(g_mainWindow, kImageFile, written ? kSaved : kNotSaved, MB_OK);
+}

@@ -1,0 +1,91 @@
+// Pointer and keyboard input: pan with the left button, move a slot's offset
+// with the right button, zoom with the wheel and the keypad's plus and minus.
+#include <cmath>
+#include <limits>
+
+#include "plan/game.h"
+#include "plan/plan_limits.h"
+
+namespace {
+
+constexpr double kKeyZoomStep = 0.1;
+constexpr double kWheelUnitsPerScale = 12000.0;
+constexpr LONG kMinTrackSize = 200;
+
+// Pans far past the 32-bit range stop at its edge instead of wrapping.
+int32_t SaturatingAdd(int32_t value, int64_t delta, int64_t limit) {
+  const int64_t sum = static_cast<int64_t>(value) + delta;
+  return static_cast<int32_t>(sum < -limit ? -limit : sum > limit ? limit : sum);
+}
+
+}  // namespace
+
+void CGame::OnKeyUp(WPARAM wParam, LPARAM) {
+  switch (wParam) {
+    case VK_ESCAPE: ConfirmClose(); break;
+    case VK_ADD: scale = scale + kKeyZoomStep; Render(); break;
+    case VK_SUBTRACT: scale = scale - kKeyZoomStep; Render(); break;
+    default: break;
+  }
+}
+
+void CGame::OnLButtonDown(WPARAM, LPARAM) {
+  SetCapture(g_mainWindow);
+  GetCursorPos(&last_cursor);
+  dragging_room = true;
+}
+
+void CGame::OnLButtonUp(WPARAM, LPARAM) {
+  dragging_room = false;
+  ReleaseCapture();
+}
+
+void CGame::OnRButtonDown(WPARAM, LPARAM lParam) {
+  const int64_t x = LOWORD(lParam);
+  const double quotient = static_cast<double>(x - shift_X) / (plank_width * scale);
+  // A pick with no row under it (left of the room, a zero or mirrored scale, a
+  // vanishing scale) would address no slot: such a press starts no drag.
+  if (row_count < 1 || !(quotient > -1.0 && quotient < 2147483648.0)) return;
+  SetCapture(g_mainWindow);
+  dragging_row = true;
+  drag_row = static_cast<int32_t>(quotient);
+  GetCursorPos(&last_cursor);
+}
+
+void CGame::OnRButtonUp(WPARAM, LPARAM) {
+  dragging_row = false;
+  ReleaseCapture();
+}
+
+void CGame::OnMouseMove(WPARAM, LPARAM) {
+  if (dragging_room) {
+    GetCursorPos(&cursor);
+    shift_X = SaturatingAdd(shift_X, cursor.x - last_cursor.x, std::numeric_limits<int32_t>::max());
+    shift_Y = SaturatingAdd(shift_Y, cursor.y - last_cursor.y, std::numeric_limits<int32_t>::max());
+  } else if (dragging_row) {
+    GetCursorPos(&cursor);
+    int32_t& offset = row_offsets[drag_row % row_count];
+    offset = SaturatingAdd(offset, cursor.y - last_cursor.y, kMaxLength);
+  } else {
+    return;
+  }
+  last_cursor = cursor;
+  Render();
+}
+
+void CGame::OnMouseWheel(WPARAM wParam, LPARAM) {
+  const short delta = static_cast<short>(HIWORD(wParam));
+  scale = delta / kWheelUnitsPerScale + scale;
+  Render();
+}
+
+void CGame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+  auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+  info->ptMinTrackSize.x = kMinTrackSize;
+  info->ptMinTrackSize.y = kMinTrackSize;
+}
+
+void CGame::OnSize(WPARAM, LPARAM) {
+  ResizeSurfaces();
+  Render();
+}

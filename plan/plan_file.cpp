@@ -1,0 +1,58 @@
+// Saving and loading the plan as "save.txt" in the working directory.
+#include <fstream>
+
+#include "plan/game.h"
+#include "plan/plan_format.h"
+#include "plan/replace_file.h"
+#include "plan/russian_texts.h"
+
+namespace {
+
+constexpr char kPlanFile[] = "save.txt";
+// A whole plan of the largest row count is about a megabyte; reading stops
+// here so that no file can exhaust memory. Text after the plan is ignored anyway.
+constexpr std::streamsize kMaxReadBytes = std::streamsize{4} << 20;
+
+bool WriteWholeFile(const std::string& path, const std::string& content) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  file.close();
+  return !file.fail();
+}
+
+}  // namespace
+
+void CGame::SavePlan() {
+  const PlanValues plan{shift_X,      shift_Y,     scale,     room_width, room_height,
+                        plank_width,  plank_height, row_count, row_offsets};
+  const std::string content = FormatPlan(plan);
+  const bool saved = ReplaceFile(
+      kPlanFile, [&content](const std::string& path) { return WriteWholeFile(path, content); });
+  MessageBoxA(g_mainWindow, kPlanFile, saved ? kSaved : kNotSaved, MB_OK);
+}
+
+void CGame::LoadPlan() {
+  std::ifstream file(kPlanFile, std::ios::binary);
+  std::optional<PlanValues> plan;
+  if (file) {
+    std::string content(kMaxReadBytes, '\0');
+    file.read(content.data(), kMaxReadBytes);
+    content.resize(static_cast<size_t>(file.gcount()));
+    if (!file.bad()) plan = ParsePlan(content);
+  }
+  if (!plan) {
+    MessageBoxA(g_mainWindow, kPlanFile, kNotLoaded, MB_OK);
+    return;
+  }
+  shift_X = plan->shift_X;
+  shift_Y = plan->shift_Y;
+  scale = plan->scale;
+  room_width = plan->room_width;
+  room_height = plan->room_height;
+  plank_width = plan->plank_width;
+  plank_height = plan->plank_height;
+  row_count = plan->row_count;
+  row_offsets = std::move(plan->row_offsets);
+  MessageBoxA(g_mainWindow, kPlanFile, kLoaded, MB_OK);
+  Render();
+}

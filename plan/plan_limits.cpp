@@ -1,0 +1,32 @@
+#include "plan/plan_limits.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+bool WithinLength(int64_t value) { return value >= -kMaxLength && value <= kMaxLength; }
+
+}  // namespace
+
+bool PlanFitsLimits(const PlanValues& plan) {
+  const int64_t pw = plan.plank_width, ph = plan.plank_height, n = plan.row_count;
+  const int64_t rw = plan.room_width, rh = plan.room_height;
+  if (!std::isfinite(plan.scale)) return false;
+  if (pw < 1 || ph < 1 || pw > kMaxLength || ph > kMaxLength) return false;
+  if (n < 1 || n > kMaxRowCount || plan.row_offsets.size() != static_cast<size_t>(n)) return false;
+  if (!WithinLength(rw) || !WithinLength(rh)) return false;
+  int64_t widest_offset = 0;
+  for (int32_t offset : plan.row_offsets) {
+    if (!WithinLength(offset)) return false;
+    widest_offset = std::max<int64_t>(widest_offset, std::llabs(offset));
+  }
+  // The passes run to the right wall plus one pass of n rows.
+  if (std::llabs(rw) + (n + 1) * pw > kInt32Max) return false;
+  const int64_t rows = rw < 0 ? 0 : n * (rw / (n * pw) + 1);
+  const int64_t planks_per_row = (std::llabs(rh) + widest_offset) / ph + 2;
+  return rows * (planks_per_row + 4) <= kMaxDrawnItems;
+}

@@ -1,0 +1,41 @@
+// The system's Russian texts for the narrow (Windows-1251) calls and the plan
+// file, as the bytes of that code page. Each line above a text shows it.
+#pragma once
+
+// "Закрыть?"
+inline constexpr char kCloseQuestion[] = "\xC7\xE0\xEA\xF0\xFB\xF2\xFC?";
+// "Сохранено"
+inline constexpr char kSaved[] = "\xD1\xEE\xF5\xF0\xE0\xED\xE5\xED\xEE";
+// "НЕ Сохранено"
+inline constexpr char kNotSaved[] = "\xCD\xC5 \xD1\xEE\xF5\xF0\xE0\xED\xE5\xED\xEE";
+// "Загружено"
+inline constexpr char kLoaded[] = "\xC7\xE0\xE3\xF0\xF3\xE6\xE5\xED\xEE";
+// "НЕ Загружено"
+inline constexpr char kNotLoaded[] = "\xCD\xC5 \xC7\xE0\xE3\xF0\xF3\xE6\xE5\xED\xEE";
+// "Помощь"
+inline constexpr char kHelpCaption[] = "\xCF\xEE\xEC\xEE\xF9\xFC";
+// "левая кнопка мыши двигает комнату, правая перемещает ламинат"
+inline constexpr char kHelpText[] =
+    "\xEB\xE5\xE2\xE0\xFF \xEA\xED\xEE\xEF\xEA\xE0 \xEC\xFB\xF8\xE8 \xE4\xE2\xE8\xE3\xE0\xE5\xF2 "
+    "\xEA\xEE\xEC\xED\xE0\xF2\xF3, \xEF\xF0\xE0\xE2\xE0\xFF \xEF\xE5\xF0\xE5\xEC\xE5\xF9\xE0\xE5\xF2 "
+    "\xEB\xE0\xEC\xE8\xED\xE0\xF2";
+// "Tessavo — раскладка ламината в прямоугольной комнате"
+inline constexpr char kAboutText[] =
+    "Tessavo \x97 \xF0\xE0\xF1\xEA\xEB\xE0\xE4\xEA\xE0 \xEB\xE0\xEC\xE8\xED\xE0\xF2\xE0 \xE2 "
+    "\xEF\xF0\xFF\xEC\xEE\xF3\xE3\xEE\xEB\xFC\xED\xEE\xE9 \xEA\xEE\xEC\xED\xE0\xF2\xE5";
+
+// Plan file labels, trailing blank included.
+// "[ширина_комнаты] "
+inline constexpr char kLabelRoomWidth[] = "[\xF8\xE8\xF0\xE8\xED\xE0_\xEA\xEE\xEC\xED\xE0\xF2\xFB] ";
+// "[высота_комнаты] "
+inline constexpr char kLabelRoomHeight[] = "[\xE2\xFB\xF1\xEE\xF2\xE0_\xEA\xEE\xEC\xED\xE0\xF2\xFB] ";
+// "[ширина_ламината] "
+inline constexpr char kLabelPlankWidth[] =
+    "[\xF8\xE8\xF0\xE8\xED\xE0_\xEB\xE0\xEC\xE8\xED\xE0\xF2\xE0] ";
+// "[высота_ламината] "
+inline constexpr char kLabelPlankHeight[] =
+    "[\xE2\xFB\xF1\xEE\xF2\xE0_\xEB\xE0\xEC\xE8\xED\xE0\xF2\xE0] ";
+// "[ряды] "
+inline constexpr char kLabelRowCount[] = "[\xF0\xFF\xE4\xFB] ";
+// "[Смещение_ряда] "
+inline constexpr char kLabelRowOffset[] = "[\xD1\xEC\xE5\xF9\xE5\xED\xE8\xE5_\xF0\xFF\xE4\xE0] ";
