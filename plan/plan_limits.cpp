@@ -26,7 +26,9 @@ bool PlanFitsLimits(const PlanValues& plan) {
   }
   // The passes run to the right wall plus one pass of n rows.
   if (std::llabs(rw) + (n + 1) * pw > kInt32Max) return false;
+  // Every row draws its planks across the room and a few lines and labels; only
+  // the first row of a slot starts at its offset, which may lie far off.
   const int64_t rows = rw < 0 ? 0 : n * (rw / (n * pw) + 1);
-  const int64_t planks_per_row = (std::llabs(rh) + widest_offset) / ph + 2;
-  return rows * (planks_per_row + 4) <= kMaxDrawnItems;
+  const int64_t items = rows * (std::llabs(rh) / ph + 6) + n * (widest_offset / ph + 1);
+  return items <= kMaxDrawnItems;
 }
