@@ -1,0 +1,43 @@
+#include "gdiplus_draw_target.h"
+
+#include "gdiplus_objects.h"
+#include "window_surface.h"
+
+namespace standin {
+
+bool BeginPainting(QPainter& painter, QImage* image) {
+  if (!painter.begin(image)) return false;
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  return true;
+}
+
+DrawTarget::DrawTarget(const Gdiplus::GpGraphics& graphics) {
+  if (graphics.bitmap) {
+    painter_ = &graphics.bitmap->painter;
+    image_ = &graphics.bitmap->image;
+    return;
+  }
+  QImage* surface = WindowSurfaceOf(graphics.dc);
+  if (!surface || surface->isNull()) {
+    status_ = Gdiplus::Win32Error;
+    return;
+  }
+  window_painter_.emplace();
+  if (!BeginPainting(*window_painter_, surface)) {
+    window_painter_.reset();
+    status_ = Gdiplus::ObjectBusy;
+    return;
+  }
+  painter_ = &*window_painter_;
+  image_ = surface;
+  dc_ = graphics.dc;
+}
+
+DrawTarget::~DrawTarget() {
+  if (!window_painter_) return;
+  window_painter_->end();
+  if (!touched_.isEmpty()) SurfaceChanged(dc_, touched_);
+}
+
+}  // namespace standin

@@ -1,0 +1,44 @@
+// The pixels one drawing call goes to: a bitmap, through the painter its
+// graphics keep open, or the window surface behind a device context, looked up
+// afresh for each call because the window may have re-allocated or dropped it.
+#pragma once
+
+#include <gdiplus.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <optional>
+
+namespace standin {
+
+// Opens a painter drawing as the platform does: aliased lines, text as Qt antialiases it.
+bool BeginPainting(QPainter& painter, QImage* image);
+
+class DrawTarget {
+ public:
+  explicit DrawTarget(const Gdiplus::GpGraphics& graphics);
+  // Tells the window which part of its surface changed.
+  ~DrawTarget();
+  DrawTarget(const DrawTarget&) = delete;
+  DrawTarget& operator=(const DrawTarget&) = delete;
+
+  // Anything but Ok means there is nothing to draw into.
+  Gdiplus::Status status() const { return status_; }
+  QPainter& painter() { return *painter_; }
+  const QImage& image() const { return *image_; }
+  QRect rect() const { return image_->rect(); }
+  // Notes an area the call drew into; the part outside the target is dropped.
+  void Touch(const QRect& area) { touched_ |= area & rect(); }
+
+ private:
+  Gdiplus::Status status_ = Gdiplus::Ok;
+  QPainter* painter_ = nullptr;
+  const QImage* image_ = nullptr;
+  HDC dc_ = nullptr;
+  std::optional<QPainter> window_painter_;
+  QRect touched_;
+};
+
+}  // namespace standin

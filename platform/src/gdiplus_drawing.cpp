@@ -1,0 +1,88 @@
+// Clearing, lines and images.
+#include <algorithm>
+#include <cstdint>
+
+#include "gdiplus_draw_target.h"
+#include "gdiplus_objects.h"
+#include "gdiplus_trace.h"
+
+namespace Gdiplus::DllExports {
+
+namespace {
+
+Status Clear(GpGraphics* graphics, ARGB color) {
+  if (!graphics) return InvalidParameter;
+  standin::DrawTarget target(*graphics);
+  if (target.status() != Ok) return target.status();
+  QPainter& painter = target.painter();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(target.rect(), QColor::fromRgba(color));
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  target.Touch(target.rect());
+  return Ok;
+}
+
+Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
+  if (!graphics || !image) return InvalidParameter;
+  standin::DrawTarget target(*graphics);
+  if (target.status() != Ok) return target.status();
+  const QImage& source = BitmapOf(image)->pixels->image;
+  const QRect area = target.rect();
+  // In 64 bits, so that no position overflows; what cannot show is not drawn.
+  if (x >= area.width() || std::int64_t{x} + source.width() <= 0 || y >= area.height() ||
+      std::int64_t{y} + source.height() <= 0) {
+    return Ok;
+  }
+  const QRect placed(QPoint(x, y), source.size());
+  if (&source == &target.image()) {
+    target.painter().drawImage(placed.topLeft(), source.copy());  // the blit cannot overlap itself
+  } else {
+    target.painter().drawImage(placed.topLeft(), source);
+  }
+  target.Touch(placed);
+  return Ok;
+}
+
+Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
+  if (!graphics || !pen) return InvalidParameter;
+  standin::DrawTarget target(*graphics);
+  if (target.status() != Ok) return target.status();
+  // A one-pixel line stays inside the box of its end points. Qt clips the
+  // others itself, in floating point, exactly as it clips lines near the edges.
+  const QRect area = target.rect();
+  const auto [left, right] = std::minmax(x1, x2);
+  const auto [top, bottom] = std::minmax(y1, y2);
+  if (right < area.left() || left > area.right() || bottom < area.top() || top > area.bottom()) {
+    return Ok;
+  }
+  target.painter().setPen(pen->pen);
+  target.painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  target.Touch(QRect(QPoint(std::max(left, area.left()), std::max(top, area.top())),
+                     QPoint(std::min(right, area.right()), std::min(bottom, area.bottom()))));
+  return Ok;
+}
+
+}  // namespace
+
+GpStatus WINGDIPAPI GdipGraphicsClear(GpGraphics* graphics, ARGB color) {
+  const Status status = Clear(graphics, color);
+  if (standin::draw_trace_on) standin::TraceClear(graphics, status, color);
+  return status;
+}
+
+GpStatus WINGDIPAPI GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y) {
+  const Status status = DrawImage(graphics, image, x, y);
+  if (standin::draw_trace_on) standin::TraceImage(graphics, status, x, y);
+  return status;
+}
+
+GpStatus WINGDIPAPI GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2,
+                                  INT y2) {
+  const Status status = DrawLine(graphics, pen, x1, y1, x2, y2);
+  if (standin::draw_trace_on) {
+    standin::TraceLine(graphics, status, pen ? pen->color : 0, x1, y1, x2, y2);
+  }
+  return status;
+}
+
+}  // namespace Gdiplus::DllExports
