@@ -1,4 +1,6 @@
 // Saving and loading the plan as "save.txt" in the working directory.
+#include "plan/plan_file.h"
+
 #include <fstream>
 
 #include "plan/game.h"
@@ -22,24 +24,30 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-void CGame::SavePlan() {
-  const PlanValues plan{shift_X,      shift_Y,     scale,     room_width, room_height,
-                        plank_width,  plank_height, row_count, row_offsets};
+bool WritePlanFile(const PlanValues& plan) {
   const std::string content = FormatPlan(plan);
-  const bool saved = ReplaceFile(
-      kPlanFile, [&content](const std::string& path) { return WriteWholeFile(path, content); });
+  return ReplaceFile(kPlanFile,
+                     [&content](const std::string& path) { return WriteWholeFile(path, content); });
+}
+
+std::optional<PlanValues> ReadPlanFile() {
+  std::ifstream file(kPlanFile, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string content(kMaxReadBytes, '\0');
+  file.read(content.data(), kMaxReadBytes);
+  if (file.bad()) return std::nullopt;
+  content.resize(static_cast<size_t>(file.gcount()));
+  return ParsePlan(content);
+}
+
+void CGame::SavePlan() {
+  const bool saved = WritePlanFile({shift_X, shift_Y, scale, room_width, room_height, plank_width,
+                                    plank_height, row_count, row_offsets});
   MessageBoxA(g_mainWindow, kPlanFile, saved ? kSaved : kNotSaved, MB_OK);
 }
 
 void CGame::LoadPlan() {
-  std::ifstream file(kPlanFile, std::ios::binary);
-  std::optional<PlanValues> plan;
-  if (file) {
-    std::string content(kMaxReadBytes, '\0');
-    file.read(content.data(), kMaxReadBytes);
-    content.resize(static_cast<size_t>(file.gcount()));
-    if (!file.bad()) plan = ParsePlan(content);
-  }
+  std::optional<PlanValues> plan = ReadPlanFile();
   if (!plan) {
     MessageBoxA(g_mainWindow, kPlanFile, kNotLoaded, MB_OK);
     return;

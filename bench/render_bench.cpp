@@ -1,0 +1,93 @@
+// Frame time: Render (clear, rows, room, panel, present) through the real
+// stand-in at a 1600 x 900 client area, against Clear plus present alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+
+#include "plan/game.h"
+#include "standin/testing.h"
+
+namespace {
+
+struct Plan {
+  int32_t room_width, room_height, plank_width, plank_height, row_count;
+  double scale;
+};
+
+constexpr Plan kDefault{3250, 2780, 194, 1215, 2, 0.5};
+constexpr Plan kHall30x20{30000, 20000, 194, 1215, 2, 0.05};
+constexpr Plan kHall100x100{100000, 100000, 194, 1215, 3, 0.01};
+
+// A CGame with its real window, sized to a 1600 x 900 client area.
+class BenchGame : public CGame {
+ public:
+  bool Setup() override { return true; }
+  void Start() {
+    GdiplusStartup(&gdiplus_token, &startup_input, nullptr);
+    CreatePalette();
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = WndProc;
+    window_class.lpszClassName = "VantrelBench";
+    RegisterClassA(&window_class);
+    g_mainWindow = CreateWindowExA(0, "VantrelBench", "Tessavo", WS_OVERLAPPEDWINDOW, 0, 0, 1600,
+                                   900, nullptr, nullptr, nullptr, this);
+    ShowWindow(g_mainWindow, SW_SHOW);
+    standin::testing::ClientWidget(g_mainWindow)->window()->resize(1600, 900 + 30);
+    QApplication::processEvents();
+    QWidget* client = standin::testing::ClientWidget(g_mainWindow);
+    const QSize extra = QSize(1600, 900) - client->size();
+    client->window()->resize(client->window()->size() + extra);
+    QApplication::processEvents();
+    ResizeSurfaces();
+  }
+  void Use(const Plan& plan) {
+    room_width = plan.room_width;
+    room_height = plan.room_height;
+    plank_width = plan.plank_width;
+    plank_height = plan.plank_height;
+    row_count = plan.row_count;
+    row_offsets.assign(plan.row_count, 0);
+    scale = plan.scale;
+  }
+  void Present() { CDirect::Render(); }
+};
+
+BenchGame& Game() {
+  static BenchGame* game = [] {
+    auto* created = new BenchGame;
+    created->Start();
+    return created;
+  }();
+  return *game;
+}
+
+void BM_ClearAndPresent(benchmark::State& state) {
+  BenchGame& game = Game();
+  game.Use(kDefault);
+  for (auto _ : state) {
+    game.Clear();
+    game.Present();
+  }
+}
+
+void BM_Render(benchmark::State& state, Plan plan) {
+  BenchGame& game = Game();
+  game.Use(plan);
+  for (auto _ : state) game.Render();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, default_plan, kDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, hall_30x20, kHall30x20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, hall_100x100, kHall100x100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,106 @@
+// Exporting the plan as "123.bmp": the picture's size and content, the
+// encoder choice, and that the view and the frame are left as they were.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <filesystem>
+#include <fstream>
+
+#include "frame/wide_text.h"
+#include "plan/game.h"
+#include "standin/testing.h"
+#include "support/gdiplus_session.h"
+
+using standin::testing::BoxAnswerer;
+
+namespace {
+
+class ImageExport : public GdiplusSession {
+ protected:
+  std::string ExportCaption() {
+    BoxAnswerer boxes;
+    game.ExportImage();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    if (boxes.shown().empty()) return {};
+    EXPECT_EQ(boxes.shown()[0].text, "123.bmp");
+    return boxes.shown()[0].caption;
+  }
+
+  CGame game;
+};
+
+TEST_F(ImageExport, DefaultPlanWritesPngDataOfTheRoomAtScale) {
+  UseTarget(640, 480);
+  GraphicsObject* const screen_target = g_target;
+  game.shift_X = 13;
+  game.shift_Y = -7;
+  standin::testing::BeginDrawTrace();
+  EXPECT_EQ(ExportCaption(), "Сохранено");
+  const auto calls = standin::testing::EndDrawTrace();
+  EXPECT_EQ(g_target, screen_target);
+  EXPECT_EQ(game.shift_X, 13);
+  EXPECT_EQ(game.shift_Y, -7);
+  EXPECT_EQ(game.scale, 0.5);
+  for (const auto& call : calls) EXPECT_NE(call.graphics, screen_target->handle) << "the frame is not touched";
+
+  std::ifstream file("123.bmp", std::ios::binary);
+  char signature[8] = {};
+  file.read(signature, 8);
+  EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1A\n");
+  QImageReader reader("123.bmp");
+  EXPECT_EQ(reader.format(), "png");
+  const QImage image = reader.read();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(1825, 1590));
+  const QRgb grey = qRgb(0x3C, 0x3C, 0x3C);
+  EXPECT_EQ(image.pixel(20, 50), grey);
+  EXPECT_EQ(image.pixel(1645, 1440), grey);
+  EXPECT_EQ(image.pixel(20, 800), grey);
+  EXPECT_EQ(image.pixel(900, 1440), grey);
+  EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(1800, 30), qRgb(255, 255, 255)) << "no panel in the picture";
+  EXPECT_EQ(image.pixel(70, 50 + 607), qRgb(255, 0, 0)) << "the second joint of row 0";
+}
+
+TEST_F(ImageExport, ImpossibleBitmapWritesNothing) {
+  std::ofstream("123.bmp") << "old picture";
+  for (double scale : {-0.1, -1.0}) {
+    game.scale = scale;
+    EXPECT_EQ(ExportCaption(), "НЕ Сохранено");
+    std::ifstream file("123.bmp");
+    std::string content;
+    std::getline(file, content);
+    EXPECT_EQ(content, "old picture");
+  }
+}
+
+TEST_F(ImageExport, ZeroScaleGivesTheMarginOnly) {
+  game.scale = 0;
+  EXPECT_EQ(ExportCaption(), "Сохранено");
+  EXPECT_EQ(QImage("123.bmp").size(), QSize(200, 200));
+}
+
+TEST_F(ImageExport, LookupEncoderIsExactAndCaseSensitive) {
+  CLSID untouched{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  CLSID clsid = untouched;
+  EXPECT_EQ(game.LookupEncoder(WIDE("image/PNG"), &clsid), -1);
+  EXPECT_EQ(game.LookupEncoder(WIDE("image/pn"), &clsid), -1);
+  EXPECT_EQ(game.LookupEncoder(WIDE("image/gif"), &clsid), -1) << "Qt cannot write GIF";
+  EXPECT_EQ(std::memcmp(&clsid, &untouched, sizeof clsid), 0);
+
+  UINT count = 0, size = 0;
+  Gdiplus::DllExports::GdipGetImageEncodersSize(&count, &size);
+  std::vector<char> buffer(size);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  Gdiplus::DllExports::GdipGetImageEncoders(count, size, encoders);
+  for (const WCHAR* type : {WIDE("image/png"), WIDE("image/bmp"), WIDE("image/jpeg"), WIDE("image/tiff")}) {
+    const int index = game.LookupEncoder(type, &clsid);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(static_cast<UINT>(index), count);
+    EXPECT_EQ(std::u16string(encoders[index].MimeType), std::u16string(type));
+    EXPECT_EQ(std::memcmp(&clsid, &encoders[index].Clsid, sizeof clsid), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// Drawing text: where it lands, how it turns, and that it lands the same way every time.
+#include <gtest/gtest.h>
+
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr ARGB kWhite = 0xFFFFFFFF;
+constexpr ARGB kRed = 0xFFFF0000;
+
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+  bool empty() const { return right < left; }
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(width), height_(height) {
+    EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap),
+              Ok);
+    EXPECT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
+    EXPECT_EQ(GdipGraphicsClear(graphics, kWhite), Ok);
+  }
+  ~Canvas() {
+    GdipDeleteGraphics(graphics);
+    GdipDisposeImage(bitmap);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  ARGB At(int x, int y) const {
+    ARGB color = 0;
+    EXPECT_EQ(GdipBitmapGetPixel(bitmap, x, y, &color), Ok);
+    return color;
+  }
+  std::vector<ARGB> Pixels() const {
+    std::vector<ARGB> pixels;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) pixels.push_back(At(x, y));
+    }
+    return pixels;
+  }
+  // The box around every pixel that is no longer white.
+  Box Ink() const {
+    Box box{width_, height_, -1, -1};
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        if (At(x, y) == kWhite) continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+               std::max(box.bottom, y)};
+      }
+    }
+    return box.right < 0 ? Box{} : box;
+  }
+
+  GpBitmap* bitmap = nullptr;
+  GpGraphics* graphics = nullptr;
+
+ private:
+  int width_, height_;
+};
+
+class Text : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+  }
+
+  Text() {
+    EXPECT_EQ(GdipCreateFontFamilyFromName(u"Liberation Serif", nullptr, &family), Ok);
+    font = NewFont(8, FontStyleRegular, UnitPoint);
+    EXPECT_EQ(GdipCreateSolidFill(kRed, &red), Ok);
+    EXPECT_EQ(GdipCreateStringFormat(StringFormatFlagsDirectionVertical, 0, &vertical), Ok);
+  }
+  ~Text() override {
+    for (GpFont* created : fonts) GdipDeleteFont(created);
+    GdipDeleteFontFamily(family);
+    GdipDeleteBrush(red);
+    GdipDeleteStringFormat(vertical);
+  }
+
+  GpFont* NewFont(REAL size, INT style, Unit unit) {
+    GpFont* created = nullptr;
+    EXPECT_EQ(GdipCreateFont(family, size, style, unit, &created), Ok);
+    fonts.push_back(created);
+    return created;
+  }
+
+  Status Draw(Canvas& canvas, const std::u16string& text, REAL x, REAL y, bool down = false,
+              GpFont* with = nullptr, GpBrush* brush = nullptr) {
+    const RectF origin(x, y, 0, 0);
+    return GdipDrawString(canvas.graphics, text.c_str(), -1, with ? with : font, &origin,
+                          down ? vertical : nullptr, brush ? brush : red);
+  }
+
+  GpFontFamily* family = nullptr;
+  GpFont* font = nullptr;
+  std::vector<GpFont*> fonts;
+  GpSolidFill* red = nullptr;
+  GpStringFormat* vertical = nullptr;
+};
+
+TEST_F(Text, HorizontalTextIsAWideLineRightOfAndBelowItsOrigin) {
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{31, 4}}) {
+    Canvas canvas(100, 40);
+    ASSERT_EQ(Draw(canvas, u"12345", x, y), Ok);
+    const Box ink = canvas.Ink();
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.left, x - 1);
+    EXPECT_LE(ink.left, x + 3);
+    EXPECT_GE(ink.top, y) << "the top of the line is at the origin, not the baseline";
+    EXPECT_LE(ink.top, y + 5);
+    EXPECT_LE(ink.bottom, y + 14);
+    EXPECT_GT(ink.width(), 2 * ink.height());
+  }
+}
+
+TEST_F(Text, VerticalTextIsATallColumnRightOfAndBelowItsOrigin) {
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{4, 31}}) {
+    Canvas canvas(40, 100);
+    ASSERT_EQ(Draw(canvas, u"12345", x, y, true), Ok);
+    const Box ink = canvas.Ink();
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.left, x - 1);
+    EXPECT_LE(ink.right, x + 14);
+    EXPECT_GE(ink.top, y - 1);
+    EXPECT_LE(ink.top, y + 3);
+    EXPECT_GT(ink.height(), 2 * ink.width());
+  }
+}
+
+TEST_F(Text, VerticalTextIsHorizontalTextTurnedClockwise) {
+  Canvas across(100, 40), down(40, 100);
+  Draw(across, u"12345", 10, 10);
+  Draw(down, u"12345", 10, 10, true);
+  EXPECT_NEAR(down.Ink().width(), across.Ink().height(), 2);
+  EXPECT_NEAR(down.Ink().height(), across.Ink().width(), 2);
+  EXPECT_NEAR(down.Ink().top - 10, across.Ink().left - 10, 2) << "the text starts at the origin";
+
+  // Descenders hang below the line across and reach left, towards the origin, when turned clockwise.
+  Canvas g_across(100, 40), a_across(100, 40), g_down(40, 100), a_down(40, 100);
+  Draw(g_across, u"gggg", 10, 10);
+  Draw(a_across, u"AAAA", 10, 10);
+  Draw(g_down, u"gggg", 10, 10, true);
+  Draw(a_down, u"AAAA", 10, 10, true);
+  EXPECT_GT(g_across.Ink().bottom, a_across.Ink().bottom + 1);
+  EXPECT_LT(g_down.Ink().left, a_down.Ink().left - 1);
+}
+
+TEST_F(Text, InkIsTheBrushColourOverTheBackground) {
+  GpSolidFill* blue = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &blue), Ok);
+  for (const bool down : {false, true}) {
+    Canvas reds(60, 60), blues(60, 60);
+    Draw(reds, u"12345", 5, 5, down);
+    Draw(blues, u"12345", 5, 5, down, nullptr, blue);
+    int inked = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const ARGB r = reds.At(x, y), b = blues.At(x, y);
+        if (r == kWhite && b == kWhite) continue;
+        ++inked;
+        // Red over white keeps red full and green equal to blue; blue over white the other way round.
+        EXPECT_EQ(r >> 16 & 0xFF, 0xFFu) << x << "," << y;
+        EXPECT_EQ(r >> 8 & 0xFF, r & 0xFF) << x << "," << y;
+        EXPECT_EQ(b & 0xFF, 0xFFu) << x << "," << y;
+        EXPECT_EQ(b >> 16 & 0xFF, b >> 8 & 0xFF) << x << "," << y;
+      }
+    }
+    EXPECT_GT(inked, 30) << (down ? "vertical" : "horizontal");
+  }
+  GdipDeleteBrush(blue);
+}
+
+class Direction : public Text, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Direction, SameCallGivesTheSamePixelsEveryTime) {
+  Canvas first(80, 80), again(80, 80);
+  Draw(first, u"4711", 7, 9, GetParam());
+  for (int i = 0; i < 300; ++i) Draw(again, std::u16string(1, u'0' + i % 10) + u"5", i % 70, i % 60);
+  ASSERT_EQ(GdipGraphicsClear(again.graphics, kWhite), Ok);
+  Draw(again, u"4711", 7, 9, GetParam());
+  EXPECT_EQ(first.Pixels(), again.Pixels());
+  EXPECT_FALSE(first.Ink().empty());
+}
+
+// Text cut by the edge of the target, down to its last row or column of ink,
+// shows the same pixels as the same text drawn whole on a larger target.
+TEST_P(Direction, PartlyVisibleTextShowsTheSamePixels) {
+  constexpr int kWidth = 40, kHeight = 20, kShift = 100;
+  Canvas reference(140, 140);
+  Draw(reference, u"98765", kShift, kShift, GetParam());
+  const Box ink = reference.Ink();  // ink reaches from (ink.left - kShift, ink.top - kShift) of the origin
+  ASSERT_FALSE(ink.empty());
+  const std::vector<std::pair<int, int>> origins = {
+      {-6, -4},
+      {30, 14},
+      {kShift - ink.right, 5},                 // only the last column shows, at the left edge
+      {kWidth - 1 + kShift - ink.left, 2},     // only the first column, at the right edge
+      {3, kShift - ink.bottom},                // only the last row, at the top
+      {3, kHeight - 1 + kShift - ink.top}};    // only the first row, at the bottom
+  for (const auto& [x, y] : origins) {
+    Canvas part(kWidth, kHeight), whole(140 + kWidth, 140 + kHeight);
+    ASSERT_EQ(Draw(part, u"98765", x, y, GetParam()), Ok);
+    ASSERT_EQ(Draw(whole, u"98765", x + kShift, y + kShift, GetParam()), Ok);
+    bool inked = false;
+    for (int py = 0; py < kHeight; ++py) {
+      for (int px = 0; px < kWidth; ++px) {
+        ASSERT_EQ(part.At(px, py), whole.At(px + kShift, py + kShift)) << px << "," << py;
+        inked = inked || part.At(px, py) != kWhite;
+      }
+    }
+    EXPECT_TRUE(inked) << x << "," << y;
+  }
+}
+
+TEST_P(Direction, TextOutsideTheTargetDrawsNothing) {
+  Canvas canvas(40, 30);
+  const std::vector<std::pair<REAL, REAL>> outside = {
+      {1e9f, 5}, {-1e9f, -1e9f}, {5, 1e9f}, {45, 5}, {-60, 5}, {5, -60}, {5, 35}};
+  for (const auto& [x, y] : outside) EXPECT_EQ(Draw(canvas, u"12345", x, y, GetParam()), Ok);
+  EXPECT_TRUE(canvas.Ink().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Direction, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Vertical" : "Horizontal"; });
+
+TEST_F(Text, LengthLimitsTheText) {
+  Canvas counted(60, 20), whole(60, 20), none(60, 20);
+  const RectF origin(3, 3, 0, 0);
+  ASSERT_EQ(GdipDrawString(counted.graphics, u"12345", 2, font, &origin, nullptr, red), Ok);
+  ASSERT_EQ(Draw(whole, u"12", 3, 3), Ok);
+  ASSERT_EQ(GdipDrawString(none.graphics, u"12345", 0, font, &origin, nullptr, red), Ok);
+  EXPECT_EQ(counted.Pixels(), whole.Pixels());
+  EXPECT_FALSE(whole.Ink().empty());
+  EXPECT_TRUE(none.Ink().empty());
+  EXPECT_EQ(GdipDrawString(none.graphics, u"12345", -2, font, &origin, nullptr, red),
+            InvalidParameter);
+}
+
+TEST_F(Text, SizesInPointsArePixelsAt96Dpi) {
+  Canvas points(60, 30), pixels(60, 30);
+  Draw(points, u"12345", 2, 2, false, NewFont(12, FontStyleRegular, UnitPoint));
+  Draw(pixels, u"12345", 2, 2, false, NewFont(16, FontStyleRegular, UnitPixel));
+  EXPECT_EQ(points.Pixels(), pixels.Pixels());
+
+  // 8 points is 10 2/3 pixels: not rounded to a whole pixel size either way.
+  const std::u16string digits = u"1234567890123";
+  Canvas eight_points(120, 30), ten(120, 30), eleven(120, 30);
+  Draw(eight_points, digits, 2, 2);
+  Draw(ten, digits, 2, 2, false, NewFont(10, FontStyleRegular, UnitPixel));
+  Draw(eleven, digits, 2, 2, false, NewFont(11, FontStyleRegular, UnitPixel));
+  EXPECT_GT(eight_points.Ink().width(), ten.Ink().width() + 1);
+  EXPECT_LT(eight_points.Ink().width(), eleven.Ink().width() - 1);
+}
+
+TEST_F(Text, EveryStyleBitChangesTheText) {
+  Canvas regular(80, 30);
+  Draw(regular, u"Hxg4", 4, 4);
+  for (const INT style : {FontStyleBold, FontStyleItalic, FontStyleUnderline, FontStyleStrikeout}) {
+    Canvas styled(80, 30);
+    ASSERT_EQ(Draw(styled, u"Hxg4", 4, 4, false, NewFont(8, style, UnitPoint)), Ok);
+    EXPECT_NE(styled.Pixels(), regular.Pixels()) << "style " << style;
+  }
+}
+
+TEST_F(Text, RefusedLayoutsDrawNothing) {
+  Canvas canvas(60, 20);
+  const RectF box(3, 3, 40, 12);
+  EXPECT_EQ(GdipDrawString(canvas.graphics, u"12", -1, font, &box, nullptr, red), NotImplemented);
+  GpStringFormat* right_to_left = nullptr;
+  EXPECT_EQ(GdipCreateStringFormat(StringFormatFlagsDirectionRightToLeft, 0, &right_to_left),
+            NotImplemented);
+  EXPECT_EQ(right_to_left, nullptr);
+  EXPECT_TRUE(canvas.Ink().empty());
+}
+
+}  // namespace
