@@ -109,7 +109,8 @@ TEST_P(Line, ColoursOnePixelPerStepFromEndToEnd) {
   EXPECT_TRUE(drawn.count({line.x1, line.y1})) << "first end";
   EXPECT_TRUE(drawn.count({line.x2, line.y2})) << "last end";
   for (const auto& [x, y] : drawn) {
-    // Along the longer axis each position is met once; across it the pixel is within one of the line.
+    // Along the longer axis each position is met once; across it the pixel is within one of the
+    // line.
     if (std::abs(dx) >= std::abs(dy)) {
       const double ideal = dx ? line.y1 + double(x - line.x1) * dy / dx : line.y1;
       EXPECT_LT(std::abs(y - ideal), 1.0) << x << "," << y;
@@ -129,16 +130,13 @@ TEST_P(Line, IsTheSameWhicheverEndComesFirst) {
   EXPECT_EQ(forward.Drawn(kWhite, kPen), backward.Drawn(kWhite, kPen));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, Line,
-                         ::testing::Values(LineCase{"Horizontal", 3, 7, 30, 7},
-                                           LineCase{"Vertical", 12, 2, 12, 25},
-                                           LineCase{"Diagonal", 2, 3, 22, 23},
-                                           LineCase{"AntiDiagonal", 30, 2, 5, 27},
-                                           LineCase{"Shallow", 1, 4, 37, 13},
-                                           LineCase{"Steep", 20, 1, 26, 28},
-                                           LineCase{"Point", 9, 9, 9, 9},
-                                           LineCase{"AlongTheEdge", 0, 29, 39, 29}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Line,
+    ::testing::Values(LineCase{"Horizontal", 3, 7, 30, 7}, LineCase{"Vertical", 12, 2, 12, 25},
+                      LineCase{"Diagonal", 2, 3, 22, 23}, LineCase{"AntiDiagonal", 30, 2, 5, 27},
+                      LineCase{"Shallow", 1, 4, 37, 13}, LineCase{"Steep", 20, 1, 26, 28},
+                      LineCase{"Point", 9, 9, 9, 9}, LineCase{"AlongTheEdge", 0, 29, 39, 29}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(Drawing, StraightLinesColourExactlyTheirPixels) {
   Canvas canvas(40, 30);

@@ -55,7 +55,8 @@ TEST_F(Encoders, ListExactlyTheTypesQtCanWrite) {
   std::multiset<std::string> listed;
   for (UINT i = 0; i < count; ++i) listed.insert(Utf8(buffer[i].MimeType));
   std::multiset<std::string> writable;
-  for (const QByteArray& mime : QImageWriter::supportedMimeTypes()) writable.insert(mime.toStdString());
+  for (const QByteArray& mime : QImageWriter::supportedMimeTypes())
+    writable.insert(mime.toStdString());
   EXPECT_EQ(listed, writable);
   for (const char* mime : {"image/bmp", "image/jpeg", "image/png", "image/tiff"}) {
     EXPECT_EQ(listed.count(mime), 1u) << mime;
@@ -72,7 +73,8 @@ TEST_F(Encoders, RecordsAndTheirStringsShareTheBuffer) {
                               buffer[i].FilenameExtension, buffer[i].MimeType}) {
       ASSERT_NE(text, nullptr);
       const auto* first = reinterpret_cast<const char*>(text);
-      const auto* last = reinterpret_cast<const char*>(text + std::char_traits<WCHAR>::length(text));
+      const auto* last =
+          reinterpret_cast<const char*>(text + std::char_traits<WCHAR>::length(text));
       EXPECT_GE(first, strings);
       EXPECT_LT(last, end) << "the terminator is inside the buffer too";
       EXPECT_GT(std::char_traits<WCHAR>::length(text), 0u);
@@ -114,8 +116,7 @@ TEST_F(Encoders, WrongSizesAreRefused) {
   std::vector<char> copy(size);
   auto* again = reinterpret_cast<ImageCodecInfo*>(copy.data());
   EXPECT_EQ(GdipGetImageEncoders(count, size - 1, again), InsufficientBuffer);
-  EXPECT_EQ(GdipGetImageEncoders(count, count * sizeof(ImageCodecInfo), again),
-            InsufficientBuffer);
+  EXPECT_EQ(GdipGetImageEncoders(count, count * sizeof(ImageCodecInfo), again), InsufficientBuffer);
   EXPECT_EQ(GdipGetImageEncoders(count + 1, size, again), InvalidParameter);
   EXPECT_EQ(GdipGetImageEncoders(count - 1, size, again), InvalidParameter);
 }
@@ -201,7 +202,6 @@ TEST_P(Unwritable, FailsAndLeavesNoFile) {
   const ImageCodecInfo* png = Find("image/png");
   ASSERT_NE(png, nullptr);
   const Status status = GdipSaveImageToFile(bitmap, GetParam(), &png->Clsid, nullptr);
-  EXPECT_NE(status, Ok);
   EXPECT_EQ(status, Win32Error);
   EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
   EXPECT_EQ(QDir(QStringLiteral("folder")).entryList(QDir::AllEntries | QDir::Hidden), in_folder);
@@ -210,12 +210,12 @@ TEST_P(Unwritable, FailsAndLeavesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, Unwritable,
-                         ::testing::Values(u"missing/plan.png", u"plain/plan.png", u"folder",
-                                           u""));
+                         ::testing::Values(u"missing/plan.png", u"plain/plan.png", u"folder", u""));
 
 TEST_F(Saving, UnknownEncoderFailsAndLeavesNoFile) {
-  CLSID unknown{};
-  for (UINT i = 0; i < count; ++i) unknown.Data1 ^= buffer[i].Clsid.Data1 + 1;
+  const CLSID unknown{};
+  for (UINT i = 0; i < count; ++i)
+    ASSERT_NE(std::memcmp(&buffer[i].Clsid, &unknown, sizeof unknown), 0);
   EXPECT_EQ(GdipSaveImageToFile(bitmap, u"unknown.png", &unknown, nullptr), UnknownImageFormat);
   EXPECT_FALSE(QFile::exists(QStringLiteral("unknown.png")));
   // A format identifier is not an encoder's class identifier.

@@ -183,13 +183,12 @@ TEST_P(FontArguments, AreRefusedAndLeaveTheHandleNull) {
   GdipDeleteFontFamily(family);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FontArguments,
-                         ::testing::Values(BadFont{"ZeroSize", 0, UnitPoint},
-                                           BadFont{"NegativeSize", -8, UnitPoint},
-                                           BadFont{"NotANumber", std::numeric_limits<REAL>::quiet_NaN(), UnitPixel},
-                                           BadFont{"Enormous", 1e30f, UnitPixel},
-                                           BadFont{"DisplayUnit", 8, UnitDisplay},
-                                           BadFont{"NoSuchUnit", 8, 42}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, FontArguments,
+    ::testing::Values(BadFont{"ZeroSize", 0, UnitPoint}, BadFont{"NegativeSize", -8, UnitPoint},
+                      BadFont{"NotANumber", std::numeric_limits<REAL>::quiet_NaN(), UnitPixel},
+                      BadFont{"Enormous", 1e30f, UnitPixel}, BadFont{"DisplayUnit", 8, UnitDisplay},
+                      BadFont{"NoSuchUnit", 8, 42}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST_F(Text, VerticalTextIsHorizontalTextTurnedClockwise) {
   EXPECT_NEAR(down.Ink().height(), across.Ink().width(), 2);
   EXPECT_NEAR(down.Ink().top - 10, across.Ink().left - 10, 2) << "the text starts at the origin";
 
-  // Descenders hang below the line across and reach left, towards the origin, when turned clockwise.
+  // Descenders hang below the line across and reach left, towards the origin, when turned
+  // clockwise.
   Canvas g_across(100, 40), a_across(100, 40), g_down(40, 100), a_down(40, 100);
   Draw(g_across, u"gggg", 10, 10);
   Draw(a_across, u"AAAA", 10, 10);
@@ -171,7 +172,8 @@ TEST_F(Text, InkIsTheBrushColourOverTheBackground) {
         const ARGB r = reds.At(x, y), b = blues.At(x, y);
         if (r == kWhite && b == kWhite) continue;
         ++inked;
-        // Red over white keeps red full and green equal to blue; blue over white the other way round.
+        // Red over white keeps red full and green equal to blue; blue over white the other way
+        // round.
         EXPECT_EQ(r >> 16 & 0xFF, 0xFFu) << x << "," << y;
         EXPECT_EQ(r >> 8 & 0xFF, r & 0xFF) << x << "," << y;
         EXPECT_EQ(b & 0xFF, 0xFFu) << x << "," << y;
@@ -188,7 +190,8 @@ class Direction : public Text, public ::testing::WithParamInterface<bool> {};
 TEST_P(Direction, SameCallGivesTheSamePixelsEveryTime) {
   Canvas first(80, 80), again(80, 80);
   Draw(first, u"4711", 7, 9, GetParam());
-  for (int i = 0; i < 300; ++i) Draw(again, std::u16string(1, u'0' + i % 10) + u"5", i % 70, i % 60);
+  for (int i = 0; i < 300; ++i)
+    Draw(again, std::u16string(1, u'0' + i % 10) + u"5", i % 70, i % 60);
   ASSERT_EQ(GdipGraphicsClear(again.graphics, kWhite), Ok);
   Draw(again, u"4711", 7, 9, GetParam());
   EXPECT_EQ(first.Pixels(), again.Pixels());
@@ -201,15 +204,16 @@ TEST_P(Direction, PartlyVisibleTextShowsTheSamePixels) {
   constexpr int kWidth = 40, kHeight = 20, kShift = 100;
   Canvas reference(140, 140);
   Draw(reference, u"98765", kShift, kShift, GetParam());
-  const Box ink = reference.Ink();  // ink reaches from (ink.left - kShift, ink.top - kShift) of the origin
+  const Box ink =
+      reference.Ink();  // ink reaches from (ink.left - kShift, ink.top - kShift) of the origin
   ASSERT_FALSE(ink.empty());
   const std::vector<std::pair<int, int>> origins = {
       {-6, -4},
       {30, 14},
-      {kShift - ink.right, 5},                 // only the last column shows, at the left edge
-      {kWidth - 1 + kShift - ink.left, 2},     // only the first column, at the right edge
-      {3, kShift - ink.bottom},                // only the last row, at the top
-      {3, kHeight - 1 + kShift - ink.top}};    // only the first row, at the bottom
+      {kShift - ink.right, 5},               // only the last column shows, at the left edge
+      {kWidth - 1 + kShift - ink.left, 2},   // only the first column, at the right edge
+      {3, kShift - ink.bottom},              // only the last row, at the top
+      {3, kHeight - 1 + kShift - ink.top}};  // only the first row, at the bottom
   for (const auto& [x, y] : origins) {
     Canvas part(kWidth, kHeight), whole(140 + kWidth, 140 + kHeight);
     ASSERT_EQ(Draw(part, u"98765", x, y, GetParam()), Ok);
@@ -227,8 +231,8 @@ TEST_P(Direction, PartlyVisibleTextShowsTheSamePixels) {
 
 TEST_P(Direction, TextOutsideTheTargetDrawsNothing) {
   Canvas canvas(40, 30);
-  const std::vector<std::pair<REAL, REAL>> outside = {
-      {1e9f, 5}, {-1e9f, -1e9f}, {5, 1e9f}, {45, 5}, {-60, 5}, {5, -60}, {5, 35}};
+  const std::vector<std::pair<REAL, REAL>> outside = {{1e9f, 5}, {-1e9f, -1e9f}, {5, 1e9f}, {45, 5},
+                                                      {-60, 5},  {5, -60},       {5, 35}};
   for (const auto& [x, y] : outside) EXPECT_EQ(Draw(canvas, u"12345", x, y, GetParam()), Ok);
   EXPECT_TRUE(canvas.Ink().empty());
 }
