@@ -155,10 +155,12 @@ TEST_F(Drawing, TranslucentPenBlendsOverTheTarget) {
   Canvas canvas(10, 10, 0xFF0000FF);
   Pen pen(0x80FF0000);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, 0, 5, 9, 5), Ok);
+  ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, 0, 0, 3, 3), Ok);
   const ARGB blended = canvas.At(4, 5);
   EXPECT_EQ(blended >> 24, 0xFFu);
   EXPECT_NEAR(int(blended >> 16 & 0xFF), 0x80, 1);
   EXPECT_NEAR(int(blended & 0xFF), 0x7F, 1);
+  EXPECT_EQ(canvas.At(2, 2), blended) << "straight and slanted lines blend alike";
   EXPECT_EQ(canvas.At(4, 4), 0xFF0000FFu);
 }
 

@@ -19,7 +19,7 @@ GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
   if (!bitmap || width <= 0 || height <= 0) return InvalidParameter;
   if (format != PixelFormat32bppARGB || stride != 0 || scan0) return NotImplemented;
   // The platform addresses a bitmap's bytes with 32-bit offsets.
-  if (static_cast<std::int64_t>(width) * height * 4 > INT_MAX) return OutOfMemory;
+  if (static_cast<std::int64_t>(width) * height > INT_MAX / 4) return OutOfMemory;
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return OutOfMemory;
   image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);

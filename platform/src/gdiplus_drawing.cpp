@@ -47,7 +47,7 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
   if (!graphics || !pen) return InvalidParameter;
   standin::DrawTarget target(*graphics);
   if (target.status() != Ok) return target.status();
-  // A one-pixel line stays inside the box of its end points. Qt clips the
+  // A one-pixel line stays inside the box of its end points; Qt clips the
   // others itself, in floating point, exactly as it clips lines near the edges.
   const QRect area = target.rect();
   const auto [left, right] = std::minmax(x1, x2);
@@ -55,10 +55,17 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
   if (right < area.left() || left > area.right() || bottom < area.top() || top > area.bottom()) {
     return Ok;
   }
-  target.painter().setPen(pen->pen);
-  target.painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));
-  target.Touch(QRect(QPoint(std::max(left, area.left()), std::max(top, area.top())),
-                     QPoint(std::min(right, area.right()), std::min(bottom, area.bottom()))));
+  const QRect visible(QPoint(std::max(left, area.left()), std::max(top, area.top())),
+                      QPoint(std::min(right, area.right()), std::min(bottom, area.bottom())));
+  if (x1 == x2 || y1 == y2) {
+    // All the plan draws: filling the one-pixel-wide rectangle colours the
+    // pixels Qt's stroker would, several times faster.
+    target.painter().fillRect(visible, pen->pen.color());
+  } else {
+    target.painter().setPen(pen->pen);
+    target.painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  }
+  target.Touch(visible);
   return Ok;
 }
 

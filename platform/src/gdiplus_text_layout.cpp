@@ -3,14 +3,16 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace standin {
 
 namespace {
 
-// Beyond this many texts the cache starts again, so that a long session stays small.
-constexpr size_t kMostTexts = 4096;
+// Beyond this many texts (about half a kilobyte each; a big plan labels some
+// fifteen thousand different numbers) the cache starts again.
+constexpr size_t kMostTexts = 1 << 15;
 // Antialiased edges may reach a pixel past the glyph outlines.
 constexpr qreal kInkMargin = 2;
 
@@ -19,8 +21,22 @@ QFont AtWholePixels(QFont font, qreal pixels) {
   return font;
 }
 
-LaidOutText Layout(const QFont& font, qreal pixels, std::u16string_view text) {
-  QTextLayout layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), font);
+}  // namespace
+
+TextLayouts::TextLayouts(const QFont& font, qreal pixels)
+    : font_(AtWholePixels(font, pixels)), pixels_(pixels) {}
+
+const QRawFont& TextLayouts::AtExactSize(const QRawFont& whole) {
+  for (const auto& [laid_out_in, exact] : faces_) {
+    if (laid_out_in == whole) return exact;
+  }
+  QRawFont exact = whole;
+  exact.setPixelSize(pixels_);
+  return faces_.emplace_back(whole, exact).second;
+}
+
+LaidOutText TextLayouts::Layout(std::u16string_view text) {
+  QTextLayout layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), font_);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -30,13 +46,11 @@ LaidOutText Layout(const QFont& font, qreal pixels, std::u16string_view text) {
   layout.endLayout();
 
   LaidOutText laid_out;
-  const qreal scale = pixels / font.pixelSize();
+  const qreal scale = pixels_ / font_.pixelSize();
   laid_out.height = (line.ascent() + line.descent()) * scale;
   laid_out.bounds = QRectF(0, 0, line.naturalTextWidth() * scale, laid_out.height);
   for (QGlyphRun run : layout.glyphRuns()) {
-    QRawFont raw = run.rawFont();
-    raw.setPixelSize(pixels);
-    run.setRawFont(raw);
+    run.setRawFont(AtExactSize(run.rawFont()));
     QList<QPointF> positions = run.positions();
     for (QPointF& position : positions) position *= scale;
     run.setPositions(positions);
@@ -48,15 +62,10 @@ LaidOutText Layout(const QFont& font, qreal pixels, std::u16string_view text) {
   return laid_out;
 }
 
-}  // namespace
-
-TextLayouts::TextLayouts(const QFont& font, qreal pixels)
-    : font_(AtWholePixels(font, pixels)), pixels_(pixels) {}
-
 const LaidOutText& TextLayouts::Of(std::u16string_view text) {
   if (auto found = texts_.find(text); found != texts_.end()) return found->second;
   if (texts_.size() >= kMostTexts) texts_.clear();
-  return texts_.emplace(std::u16string(text), Layout(font_, pixels_, text)).first->second;
+  return texts_.emplace(std::u16string(text), Layout(text)).first->second;
 }
 
 }  // namespace standin

@@ -5,12 +5,15 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <QRawFont>
 #include <QRectF>
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -35,8 +38,14 @@ class TextLayouts {
     }
   };
 
+  LaidOutText Layout(std::u16string_view text);
+  // The exact-size face for a face Qt laid text out in: one each, because every
+  // face is a font engine of its own with its own glyph cache.
+  const QRawFont& AtExactSize(const QRawFont& whole);
+
   QFont font_;
   qreal pixels_;
+  std::vector<std::pair<QRawFont, QRawFont>> faces_;  // at whole pixels, at the exact size
   std::unordered_map<std::u16string, LaidOutText, Hash, std::equal_to<>> texts_;
 };
 
