@@ -1,0 +1,108 @@
+// MessageBoxA: a modal QMessageBox with its own message loop.
+#include "win32_message_box.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+
+#include "application.h"
+#include "win32_codepage.h"
+#include "win32_queue.h"
+#include "win32_top_level.h"
+#include "win32_window.h"
+
+namespace standin {
+
+namespace {
+
+constexpr UINT kButtonsMask = 0x0000000F;
+
+std::vector<OpenBox*> open_boxes;
+int last_serial = 0;
+
+// A Yes/No box wants an answer: neither Escape nor the close button dismisses it.
+class AnswerRequired : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+class Registered {
+ public:
+  explicit Registered(OpenBox* box) : box_(box) { open_boxes.push_back(box); }
+  ~Registered() { std::erase(open_boxes, box_); }
+  Registered(const Registered&) = delete;
+  Registered& operator=(const Registered&) = delete;
+
+ private:
+  OpenBox* box_;
+};
+
+}  // namespace
+
+const std::vector<OpenBox*>& OpenBoxes() { return open_boxes; }
+
+}  // namespace standin
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  standin::EnsureQtApplication();
+  const standin::Window* owner_window = standin::LiveWindow(owner);
+  if (owner && !owner_window) return 0;
+  const UINT buttons = type & standin::kButtonsMask;
+  if (buttons != MB_OK && buttons != MB_YESNO) return 0;
+
+  // On the heap: destroying the owner from a message handled below deletes the box with it.
+  QPointer<QMessageBox> box = new QMessageBox(owner_window ? owner_window->top : nullptr);
+  box->setIcon(QMessageBox::NoIcon);
+  box->setWindowTitle(standin::FromWindows1251(caption));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(standin::FromWindows1251(text));
+  standin::OpenBox state{++standin::last_serial, box, owner, type, {}};
+  if (buttons == MB_OK) {
+    state.buttons = {{IDOK, box->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole)}};
+  } else {
+    QPushButton* yes = box->addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box->addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box->setDefaultButton(yes);
+    box->installEventFilter(new standin::AnswerRequired(box));
+    state.buttons = {{IDYES, yes}, {IDNO, no}};
+  }
+  box->setWindowModality(owner_window ? Qt::WindowModal : Qt::ApplicationModal);
+  const standin::Registered registered(&state);
+  box->show();
+
+  // The platform's modal loop: the thread's messages keep going to their windows,
+  // above all WM_PAINT, while Qt's modality keeps input away from the owner.
+  MSG msg;
+  while (standin::PumpMessage(&msg, nullptr, 0, 0, [&] { return !box || !box->isVisible(); })) {
+    if (msg.message == WM_QUIT) {
+      delete box;
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that called the box
+      return 0;                                       // ended without an answer
+    }
+    if (msg.message == WM_PAINT && msg.hwnd == owner) state.owner_repainted = true;
+    DispatchMessageA(&msg);
+  }
+  int answer = 0;
+  if (box) {
+    for (const auto& [id, button] : state.buttons) {
+      if (box->clickedButton() == button) answer = id;
+    }
+  }
+  delete box;
+  return answer;
+}
