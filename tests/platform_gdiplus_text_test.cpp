@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,19 @@ TEST_P(Direction, TextOutsideTheTargetDrawsNothing) {
   const std::vector<std::pair<REAL, REAL>> outside = {{1e9f, 5}, {-1e9f, -1e9f}, {5, 1e9f}, {45, 5},
                                                       {-60, 5},  {5, -60},       {5, 35}};
   for (const auto& [x, y] : outside) EXPECT_EQ(Draw(canvas, u"12345", x, y, GetParam()), Ok);
+  EXPECT_TRUE(canvas.Ink().empty());
+}
+
+TEST_P(Direction, MillionsOfFarOffLabelsTakeNoTime) {
+  Canvas canvas(40, 30);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 2000000; ++i) {
+    const std::string number = std::to_string(i);
+    const RectF origin(i % 2 ? 500.0f + i : 40, i % 2 ? 5 : -200.0f - i, 0, 0);
+    GdipDrawString(canvas.graphics, std::u16string(number.begin(), number.end()).c_str(), -1, font,
+                   &origin, GetParam() ? vertical : nullptr, red);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_TRUE(canvas.Ink().empty());
 }
 

@@ -27,19 +27,22 @@ std::u16string_view TextOf(const WCHAR* text, INT length) {
 Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                   const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
   if (!graphics || !text || length < -1 || !font || !layout || !brush) return InvalidParameter;
-  // Wrapping and clipping to a layout box are not needed: only a zero box, the origin alone, is
-  // drawn.
+  // Only the origin of the layout box is used: wrapping and clipping are not needed.
   if (layout->Width != 0 || layout->Height != 0) return NotImplemented;
   standin::DrawTarget target(*graphics);
   if (target.status() != Ok) return target.status();
 
-  const standin::LaidOutText& laid_out = font->layouts.Of(TextOf(text, length));
+  const std::u16string_view shown = TextOf(text, length);
+  const QRectF area(target.rect());
+  // Most labels of a big plan lie far outside the view: skipped before they are laid out.
+  if (!font->layouts.Reach(shown).translated(layout->X, layout->Y).intersects(area)) return Ok;
+  const standin::LaidOutText& laid_out = font->layouts.Of(shown);
   // Vertical text turns clockwise about the origin, its column right of it.
   const bool vertical = IsVertical(format);
   const QTransform place = vertical
                                ? QTransform(0, 1, -1, 0, layout->X + laid_out.height, layout->Y)
                                : QTransform::fromTranslate(layout->X, layout->Y);
-  const QRectF bounds = place.mapRect(laid_out.bounds) & QRectF(target.rect());
+  const QRectF bounds = place.mapRect(laid_out.bounds) & area;
   if (laid_out.runs.isEmpty() || bounds.isEmpty()) return Ok;
 
   QPainter& painter = target.painter();

@@ -29,6 +29,9 @@ class TextLayouts {
   TextLayouts(const QFont& font, qreal pixels);
   // Valid until the next call.
   const LaidOutText& Of(std::u16string_view text);
+  // A box about the origin that the text stays inside in either direction,
+  // known without laying it out, so that far-off labels cost nothing.
+  QRectF Reach(std::u16string_view text) const;
 
  private:
   struct Hash {
