@@ -9,20 +9,18 @@
 #include "application.h"
 #include "standin/testing.h"
 #include "win32_message_box.h"
+#include "win32_queue.h"
 
 namespace standin::testing {
 
 namespace {
 
-// Long enough for the box's own loop to run in between: a box is answered at
-// the poll after the one that first saw it.
-constexpr int kPollMilliseconds = 20;
+constexpr int kPollMilliseconds = 10;
 
 struct Answerer {
   std::deque<int> answers;
   std::vector<ShownBox> shown;
   QTimer timer;
-  int seen_serial = 0;  // the box seen at the last poll
 };
 
 // The newest answerer answers; older ones wait until it is gone.
@@ -54,11 +52,9 @@ int DefaultAnswer(UINT type) { return (type & 0xF) == MB_YESNO ? IDNO : IDOK; }
 void Poll(Answerer& answerer) {
   if (answerers.back().second.get() != &answerer) return;
   const OpenBox* open = OpenBoxOf(QApplication::activeModalWidget());
-  if (!open || !open->box->isVisible()) return;
-  if (open->serial != answerer.seen_serial) {
-    answerer.seen_serial = open->serial;
-    return;
-  }
+  // Like a user's click, the answer comes once the box's loop has handled what was
+  // waiting when it opened: posted messages, and the repaints of invalid windows.
+  if (!open || !open->box->isVisible() || MessageWaiting()) return;
   int answer = DefaultAnswer(open->type);
   if (!answerer.answers.empty()) {
     answer = answerer.answers.front();

@@ -56,7 +56,7 @@ bool TakeQuit(MSG* msg) {
 }
 
 // A window stays invalid, and so keeps getting WM_PAINT, until BeginPaint validates it.
-bool TakePaint(MSG* msg, HWND window, UINT first, UINT last) {
+bool NextPaint(MSG* msg, HWND window, UINT first, UINT last) {
   for (Window* candidate : AllWindows()) {
     if (!candidate->alive || candidate->invalid.isEmpty() || !candidate->top ||
         !candidate->top->isVisible()) {
@@ -78,11 +78,16 @@ bool PumpMessage(MSG* msg, HWND window, UINT first, UINT last, const std::functi
     QCoreApplication::processEvents();
     if (stop && stop()) return false;
     if (TakePosted(msg, window, first, last) || TakeQuit(msg) ||
-        TakePaint(msg, window, first, last)) {
+        NextPaint(msg, window, first, last)) {
       return true;
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
+}
+
+bool MessageWaiting() {
+  MSG ignored;
+  return !posted.empty() || quit_code || NextPaint(&ignored, nullptr, 0, 0);
 }
 
 void ClearQueue() {
