@@ -72,7 +72,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   box->setText(standin::FromWindows1251(text));
   standin::OpenBox state{box, owner, type, {}};
   if (buttons == MB_OK) {
-    state.buttons = {{IDOK, box->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole)}};
+    QPushButton* ok = box->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    state.buttons = {{IDOK, ok}};
   } else {
     QPushButton* yes = box->addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton* no = box->addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
