@@ -151,6 +151,20 @@ TEST_F(Drawing, StraightLinesColourExactlyTheirPixels) {
   EXPECT_EQ(canvas.Drawn(kWhite, kPen), expected);
 }
 
+TEST_F(Drawing, OnlyOnePixelPensAreMade) {
+  GpPen* pen = nullptr;
+  EXPECT_EQ(GdipCreatePen1(kPen, 2.0f, UnitWorld, &pen), NotImplemented);
+  EXPECT_EQ(GdipCreatePen1(kPen, 1.0f, UnitPoint, &pen), NotImplemented);
+  EXPECT_EQ(GdipCreatePen1(kPen, -1.0f, UnitWorld, &pen), InvalidParameter);
+  EXPECT_EQ(pen, nullptr);
+  // Thinner pens draw one pixel wide, as on the platform.
+  Canvas canvas(10, 5);
+  ASSERT_EQ(GdipCreatePen1(kPen, 0.0f, UnitPixel, &pen), Ok);
+  ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen, 1, 2, 8, 2), Ok);
+  EXPECT_EQ(canvas.Drawn(kWhite, kPen).size(), 8u);
+  GdipDeletePen(pen);
+}
+
 TEST_F(Drawing, TranslucentPenBlendsOverTheTarget) {
   Canvas canvas(10, 10, 0xFF0000FF);
   Pen pen(0x80FF0000);

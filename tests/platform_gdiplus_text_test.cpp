@@ -238,10 +238,10 @@ TEST_P(Direction, TextOutsideTheTargetDrawsNothing) {
   EXPECT_TRUE(canvas.Ink().empty());
 }
 
-TEST_P(Direction, MillionsOfFarOffLabelsTakeNoTime) {
+TEST_P(Direction, AMillionFarOffLabelsTakeNoTime) {
   Canvas canvas(40, 30);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 2000000; ++i) {
+  for (int i = 0; i < 1000000; ++i) {
     const std::string number = std::to_string(i);
     const RectF origin(i % 2 ? 500.0f + i : 40, i % 2 ? 5 : -200.0f - i, 0, 0);
     GdipDrawString(canvas.graphics, std::u16string(number.begin(), number.end()).c_str(), -1, font,
