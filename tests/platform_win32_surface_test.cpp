@@ -1,0 +1,115 @@
+// The client-area surface behind a window's device contexts: white at first,
+// kept at the top left when the window grows, shown by the client widget, and
+// reachable only while the device context is live.
+#include <gtest/gtest.h>
+
+#include <gdiplus.h>
+#include <windows.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include "standin/testing.h"
+
+namespace {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+constexpr ARGB kRed = 0xFFFF0000;
+
+class Surface : public testing::Test {
+ protected:
+  void SetUp() override {
+    standin::testing::ResetWindows();
+    GdiplusStartupInput input;
+    ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
+    WNDCLASSA window_class{};
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = DefWindowProcA;
+    window_class.lpszClassName = "SurfaceTest";
+    ASSERT_NE(RegisterClassA(&window_class), 0);
+    window = CreateWindowExA(0, "SurfaceTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    standin::testing::ResetWindows();
+    GdiplusShutdown(token_);
+  }
+
+  // Clears the whole surface through graphics made from the device context.
+  static Status ClearThrough(HDC dc, ARGB color) {
+    GpGraphics* graphics = nullptr;
+    if (GdipCreateFromHDC(dc, &graphics) != Ok) return GenericError;
+    const Status status = GdipGraphicsClear(graphics, color);
+    GdipDeleteGraphics(graphics);
+    return status;
+  }
+
+  QImage Shown() {
+    QApplication::processEvents();
+    return standin::testing::ClientWidget(window)->grab().toImage();
+  }
+
+  HWND window = nullptr;
+
+ private:
+  ULONG_PTR token_ = 0;
+};
+
+TEST_F(Surface, StartsWhiteAtTheClientSize) {
+  const QImage shown = Shown();
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(shown.size(), QSize(client.right, client.bottom));
+  EXPECT_EQ(shown.pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(shown.pixel(client.right - 1, client.bottom - 1), 0xFFFFFFFFu);
+}
+
+TEST_F(Surface, GrowingKeepsThePixelsAtTheTopLeftAndAddsWhite) {
+  const HDC dc = GetDC(window);
+  ASSERT_EQ(ClearThrough(dc, kRed), Ok);
+  RECT before{};
+  GetClientRect(window, &before);
+  QWidget* top = standin::testing::TopLevelWidget(window);
+  top->resize(top->width() + 40, top->height() + 30);
+  RECT after{};
+  GetClientRect(window, &after);
+  ASSERT_EQ(after.right, before.right + 40);
+  const QImage shown = Shown();
+  EXPECT_EQ(shown.pixel(before.right - 1, before.bottom - 1), kRed);
+  EXPECT_EQ(shown.pixel(before.right + 5, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(shown.pixel(10, before.bottom + 5), 0xFFFFFFFFu);
+  ReleaseDC(window, dc);
+}
+
+TEST_F(Surface, DeviceContextsDrawOnlyWhileLive) {
+  const struct {
+    const char* name;
+    bool from_begin_paint;
+  } cases[] = {{"GetDC", false}, {"BeginPaint", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PAINTSTRUCT paint{};
+    const HDC dc = c.from_begin_paint ? BeginPaint(window, &paint) : GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(ClearThrough(dc, kRed), Ok);
+    EXPECT_EQ(Shown().pixel(5, 5), kRed);
+    if (c.from_begin_paint) {
+      EndPaint(window, &paint);
+    } else {
+      EXPECT_EQ(ReleaseDC(window, dc), 1);
+    }
+    EXPECT_NE(ClearThrough(dc, 0xFF0000FF), Ok) << "the context is gone";
+    EXPECT_EQ(Shown().pixel(5, 5), kRed) << "and drew nothing";
+    const HDC reset = GetDC(window);
+    ASSERT_EQ(ClearThrough(reset, 0xFFFFFFFF), Ok);
+    ReleaseDC(window, reset);
+  }
+}
+
+}  // namespace
