@@ -9,18 +9,20 @@
 #include "application.h"
 #include "standin/testing.h"
 #include "win32_message_box.h"
-#include "win32_queue.h"
 
 namespace standin::testing {
 
 namespace {
 
+// A box is answered at the poll after the one that first saw it: by then its own
+// loop has handled what was waiting when it opened, as before a user's click.
 constexpr int kPollMilliseconds = 10;
 
 struct Answerer {
   std::deque<int> answers;
   std::vector<ShownBox> shown;
   QTimer timer;
+  int seen_serial = 0;  // the box seen at the latest poll
 };
 
 // The newest answerer answers; older ones wait until it is gone.
@@ -52,9 +54,11 @@ int DefaultAnswer(UINT type) { return (type & 0xF) == MB_YESNO ? IDNO : IDOK; }
 void Poll(Answerer& answerer) {
   if (answerers.back().second.get() != &answerer) return;
   const OpenBox* open = OpenBoxOf(QApplication::activeModalWidget());
-  // Like a user's click, the answer comes once the box's loop has handled what was
-  // waiting when it opened: posted messages, and the repaints of invalid windows.
-  if (!open || !open->box->isVisible() || MessageWaiting()) return;
+  if (!open || !open->box->isVisible()) return;
+  if (open->serial != answerer.seen_serial) {
+    answerer.seen_serial = open->serial;
+    return;
+  }
   int answer = DefaultAnswer(open->type);
   if (!answerer.answers.empty()) {
     answer = answerer.answers.front();

@@ -20,6 +20,7 @@ namespace {
 constexpr UINT kButtonsMask = 0x0000000F;
 
 std::vector<OpenBox*> open_boxes;
+int last_serial = 0;
 
 // A Yes/No box wants an answer: neither Escape nor the close button dismisses it.
 class AnswerRequired : public QObject {
@@ -70,7 +71,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   box->setWindowTitle(standin::FromWindows1251(caption));
   box->setTextFormat(Qt::PlainText);
   box->setText(standin::FromWindows1251(text));
-  standin::OpenBox state{box, owner, type, {}};
+  standin::OpenBox state{++standin::last_serial, box, owner, type, {}};
   if (buttons == MB_OK) {
     QPushButton* ok = box->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);

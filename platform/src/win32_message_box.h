@@ -13,6 +13,7 @@ class QMessageBox;
 namespace standin {
 
 struct OpenBox {
+  int serial;  // tells apart boxes that reuse an address
   QPointer<QMessageBox> box;
   HWND owner;
   UINT type;

@@ -85,11 +85,6 @@ bool PumpMessage(MSG* msg, HWND window, UINT first, UINT last, const std::functi
   }
 }
 
-bool MessageWaiting() {
-  MSG ignored;
-  return !posted.empty() || quit_code || NextPaint(&ignored, nullptr, 0, 0);
-}
-
 void ClearQueue() {
   posted.clear();
   quit_code.reset();

@@ -12,8 +12,6 @@ namespace standin {
 // in Qt's event loop, where input and window-system events turn into messages.
 // Returns false, with no message taken, once `stop` says so.
 bool PumpMessage(MSG* msg, HWND window, UINT first, UINT last, const std::function<bool()>& stop);
-// Whether GetMessageA would return at once: a posted message, a quit or an invalid window waits.
-bool MessageWaiting();
 // Empties the queue and drops a pending quit.
 void ClearQueue();
 
