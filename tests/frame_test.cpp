@@ -201,9 +201,9 @@ TEST_F(Startup, WindowIsTitledAndShowsTheDefaultPlan) {
     EXPECT_GT(client.right, 200);
     EXPECT_GT(client.bottom, 200);
     // The first frame is already in the back buffer.
-    Gdiplus::ARGB joint = 0;
-    Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 50, 607, &joint);
-    EXPECT_EQ(joint, 0xFFFF0000u);
+    Gdiplus::ARGB edge = 0;
+    Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 97, 150, &edge);
+    EXPECT_EQ(edge, 0xFF00FF00u) << "the right edge of row 0";
   }};
   EXPECT_EQ(RunGame(game), 0);
   EXPECT_EQ(game.StepsRun(), 1u);
@@ -259,9 +259,9 @@ TEST_F(Surfaces, BackBufferFollowsTheClientSizeAndNothingElse) {
         EXPECT_EQ(g_clientHeight, height + 1);
         EXPECT_EQ(ImageWidth(game.BackBuffer()), width + 1);
         EXPECT_EQ(ImageHeight(game.BackBuffer()), height + 1);
-        Gdiplus::ARGB joint = 0;
-        Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 50, 607, &joint);
-        EXPECT_EQ(joint, 0xFFFF0000u) << "the resized surface got a fresh frame at once";
+        Gdiplus::ARGB edge = 0;
+        Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 97, 150, &edge);
+        EXPECT_EQ(edge, 0xFF00FF00u) << "the resized surface got a fresh frame at once";
       },
   };
   EXPECT_EQ(RunGame(game), 0);

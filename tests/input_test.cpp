@@ -148,7 +148,7 @@ TEST_F(Input, RightPressWithoutARowStartsNoDrag) {
   } cases[] = {
       {"left of the room", 0.5, 300, 10},
       {"zero scale", 0.0, 0, 10},
-      {"mirrored scale", -0.5, 0, 10},
+      {"mirrored scale, right of the shift", -0.5, 0, 200},
       {"vanishing scale", 2.8e-17, 0, 500},
   };
   for (const auto& c : cases) {

@@ -266,7 +266,7 @@ TEST_F(PlanPixels, DefaultViewDrawsJointsEdgesOutlineAndLabels) {
   EXPECT_EQ(Pixel(50, 0), kDarkGrey);
   EXPECT_EQ(Pixel(50, 1390), kDarkGrey);
   EXPECT_EQ(Pixel(1625, 700), kDarkGrey);
-  EXPECT_EQ(Pixel(1700, 100), 0xFFFFFFFF);
+  EXPECT_EQ(Pixel(1690, 100), 0xFFFFFFFF);
   // Anti-aliased glyph pixels are tinted, not always the pure brush colour.
   auto count = [this](int x0, int y0, int x1, int y1, int channel_shift) {
     int found = 0;

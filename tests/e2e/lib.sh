@@ -38,7 +38,7 @@ e2e_start_app() {
   local binary=$1
   (cd "$WORKDIR" && exec "$binary") >"$WORKDIR/app.log" 2>&1 &
   APP_PID=$!
-  WINDOW=$(e2e_wait_window "Tessavo") || e2e_fail "the window \"Tessavo\" did not appear"
+  WINDOW=$(e2e_wait_window "Tessavo") || { cat "$WORKDIR/app.log" >&2; e2e_fail "the window \"Tessavo\" did not appear"; }
   sleep 0.5
 }
 
@@ -53,19 +53,29 @@ e2e_wait_window() {
   return 1
 }
 
-# Waits for the process to end and prints its exit code (fails after 10 s).
+# Waits for the process to end and sets EXIT_CODE (fails after 10 s).
 e2e_wait_exit() {
   for _ in $(seq 100); do
     if ! kill -0 "$APP_PID" 2>/dev/null; then
-      local code=0
-      wait "$APP_PID" || code=$?
+      EXIT_CODE=0
+      wait "$APP_PID" || EXIT_CODE=$?
       APP_PID=
-      echo "$code"
       return 0
     fi
     sleep 0.1
   done
   e2e_fail "the process did not end"
+}
+
+# Sets X, Y, WIDTH and HEIGHT of a window's inside on the screen. xwininfo's
+# absolute position is used because xdotool's is off by the frame under openbox.
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+  WIDTH=$(awk '/Width:/ { print $2 }' <<<"$info")
+  HEIGHT=$(awk '/Height:/ { print $2 }' <<<"$info")
 }
 
 # The colour of one screen pixel as #RRGGBB.
@@ -77,4 +87,37 @@ e2e_pixel() {
 e2e_count_colour() {
   convert "$1" -crop "$3" +repage -depth 8 -format %c histogram:info:- |
     awk -v want="$2" 'index($0, want) { n += $1 } END { print n + 0 }'
+}
+
+# Height of the menu bar: the room's near wall is drawn on the client's first
+# row at start, so the first dark grey pixel down column 50 marks the client top.
+e2e_menu_height() {
+  e2e_geometry "$WINDOW"
+  local shot="$WORKDIR/menu.png"
+  import -window root -crop "1x100+$((X + 50))+$Y" +repage -depth 8 "$shot"
+  convert "$shot" txt:- | awk -F'[,:]' '/#3C3C3C/ { print $2; exit }'
+}
+
+# Visible windows of the process other than the main window (its message boxes).
+e2e_boxes() {
+  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$WINDOW" || true
+}
+
+# Answers the one box without a caption with the given keys.
+answer_box_untitled() {
+  local box=
+  for _ in $(seq 50); do
+    box=$(e2e_boxes | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || e2e_fail "no box appeared"
+  xdotool windowactivate --sync "$box" key --delay 80 "$@"
+}
+
+# How many pixels of the region $2 (WxH+X+Y) of the file $1 are near black:
+# anti-aliased text has few pixels of pure black.
+e2e_count_dark() {
+  convert "$1" -crop "$2" +repage -depth 8 -format %c histogram:info:- |
+    awk -F'[(),]' '/\(/ { if ($2 + 0 < 80 && $3 + 0 < 80 && $4 + 0 < 80) n += $1 } END { print n + 0 }'
 }

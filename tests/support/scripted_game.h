@@ -4,6 +4,7 @@
 // is closed after the last one.
 #pragma once
 
+#include <QApplication>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,11 @@ class ScriptedGame : public CGame {
 
   void OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message != kStep) return CGame::OnUserMessage(message, wParam, lParam);
+    // A box's own loop dispatches posted messages too; the next step waits until it is closed.
+    if (QApplication::activeModalWidget()) {
+      PostMessageA(g_mainWindow, kStep, 0, 0);
+      return;
+    }
     if (next_ < steps.size()) steps[next_++]();
     PostMessageA(g_mainWindow, next_ < steps.size() ? kStep : WM_CLOSE, 0, 0);
   }

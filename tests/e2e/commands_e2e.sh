@@ -1,0 +1,131 @@
+# The real binary under Xvfb, driven with real X input: pan and row drags,
+# wheel and keypad zoom, the menu's commands with their boxes, and closing.
+source "$(dirname "$0")/lib.sh"
+binary=$(realpath "$1")
+
+e2e_start_display
+e2e_start_app "$binary"
+save="$WORKDIR/save.txt"
+
+# Window-relative pointer actions; the client area starts below the menu bar.
+e2e_geometry "$WINDOW"
+win_x=$X
+win_y=$Y
+menu_height=$(e2e_menu_height)
+at() { xdotool mousemove $((win_x + $1)) $((win_y + menu_height + $2)); sleep 0.1; }
+
+# Opens the popup at menu-bar x, walks down n items and chooses the item.
+choose() {
+  xdotool mousemove $((win_x + $1)) $((win_y + menu_height / 2)) click 1
+  sleep 0.3
+  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$2")) Return
+}
+choose_file_item() { choose 20 "$1"; }
+
+# Waits for a box with this caption, answers it with the given keys and checks it closed.
+answer_box() {
+  local caption=$1
+  shift
+  local box
+  box=$(e2e_wait_window "$caption") || e2e_fail "no box \"$caption\""
+  xdotool windowactivate --sync "$box" key --delay 80 "$@"
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$caption\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  e2e_fail "box \"$caption\" did not close"
+}
+
+save_plan() {
+  choose_file_item 1
+  answer_box "Сохранено" Return
+}
+
+field() { sed -n "$1p" "$save" | tr -d '\r' | awk '{print $2}'; }
+
+# Left drag: the view moves by exactly the pointer's movement.
+at 400 300; xdotool mousedown 1; at 440 330; at 437 351; xdotool mouseup 1
+save_plan
+[ "$(field 1)" = 37 ] && [ "$(field 2)" = 51 ] || e2e_fail "pan gave shift $(field 1), $(field 2)"
+
+# Right drag in row 0 (screen x 37 .. 134 after the pan) by 40 pixels down.
+at 60 300; xdotool mousedown 3; at 80 320; at 60 340; xdotool mouseup 3
+save_plan
+[ "$(field 9)" = 40 ] && [ "$(field 10)" = 0 ] || e2e_fail "row 0 drag gave offsets $(field 9), $(field 10)"
+
+# Right drag on row 3 (x 37 + 3 * 97 + 20) moves offset 1.
+at 348 300; xdotool mousedown 3; at 348 285; xdotool mouseup 3
+save_plan
+[ "$(field 9)" = 40 ] && [ "$(field 10)" = -15 ] || e2e_fail "row 3 drag gave offsets $(field 9), $(field 10)"
+
+# Both buttons: only the view moves.
+at 60 300; xdotool mousedown 3; xdotool mousedown 1; at 70 310; xdotool mouseup 1; xdotool mouseup 3
+save_plan
+[ "$(field 1)" = 47 ] && [ "$(field 9)" = 40 ] || e2e_fail "both buttons gave shift $(field 1), offset $(field 9)"
+
+# One wheel notch away from the user, keypad plus, the main keyboard's plus.
+at 400 300; xdotool click 4
+save_plan
+[ "$(field 3)" = 0.51 ] || e2e_fail "a wheel notch gave scale $(field 3)"
+at 400 300; xdotool click 5
+sleep 0.3
+xdotool key KP_Add
+save_plan
+[ "$(field 3)" = 0.6 ] || e2e_fail "keypad plus gave scale $(field 3)"
+xdotool key plus
+save_plan
+[ "$(field 3)" = 0.6 ] || e2e_fail "the main keyboard's plus changed the scale to $(field 3)"
+
+# Load brings a hand-edited plan back; the export writes PNG data.
+sed -i 's/^\[shift_X\] 47/[shift_X] 5/' "$save"
+choose_file_item 2
+answer_box "Загружено" Return
+save_plan
+[ "$(field 1)" = 5 ] || e2e_fail "the loaded shift is $(field 1)"
+choose_file_item 3
+answer_box "Сохранено" Return
+[ "$(head -c 4 "$WORKDIR/123.bmp" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || e2e_fail "123.bmp holds no PNG data"
+
+# The settings items do nothing: no box, the plan file unchanged after a save.
+before=$(md5sum < "$save")
+for n in 1 2 3; do
+  xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
+  sleep 0.3
+  # Moving to the next menu with Right highlights its first item.
+  xdotool key --delay 80 Right $(printf 'Down %.0s' $(seq 2 "$n")) Return
+  sleep 0.5
+  [ -z "$(e2e_boxes)" ] || e2e_fail "settings item $n showed a box"
+done
+save_plan
+[ "$(md5sum < "$save")" = "$before" ] || e2e_fail "a settings item changed the plan"
+
+# Help items.
+xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
+sleep 0.3
+xdotool key --delay 80 Right Right Return
+answer_box "About" Return
+xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
+sleep 0.3
+xdotool key --delay 80 Right Right Down Return
+answer_box "Помощь" Return
+
+# The window cannot be made smaller than 200 x 200, frame included.
+xdotool windowsize "$WINDOW" 50 50 || true
+sleep 0.8
+e2e_geometry "$WINDOW"
+read -r left right top bottom < <(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | grep -o '[0-9]\+' | tr '\n' ' '; echo)
+[ $((WIDTH + left + right)) -ge 200 ] && [ $((HEIGHT + top + bottom)) -ge 200 ] ||
+  e2e_fail "the window shrank to ${WIDTH}x${HEIGHT} inside a frame of $left $right $top $bottom"
+
+# Escape then No keeps the window; Escape then Yes ends the run with 0, saving nothing.
+rm -f "$save"
+xdotool windowactivate --sync "$WINDOW" key Escape
+answer_box_untitled Tab Return
+sleep 0.3
+kill -0 "$APP_PID" || e2e_fail "No closed the window"
+xdotool windowactivate --sync "$WINDOW" key Escape
+answer_box_untitled Return
+e2e_wait_exit
+[ "$EXIT_CODE" = 0 ] || e2e_fail "exit code $EXIT_CODE"
+[ ! -e "$save" ] || e2e_fail "closing saved the plan"
+echo "commands check passed"
