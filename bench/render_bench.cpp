@@ -20,6 +20,9 @@ constexpr Plan kDefault{3250, 2780, 194, 1215, 2, 0.5};
 constexpr Plan kHall30x20{30000, 20000, 194, 1215, 2, 0.05};
 constexpr Plan kHall100x100{100000, 100000, 194, 1215, 3, 0.01};
 
+constexpr int kWidth = 1600;
+constexpr int kHeight = 900;
+
 // A CGame with its real window, sized to a 1600 x 900 client area.
 class BenchGame : public CGame {
  public:
@@ -34,13 +37,13 @@ class BenchGame : public CGame {
     g_mainWindow = CreateWindowExA(0, "VantrelBench", "Tessavo", WS_OVERLAPPEDWINDOW, 0, 0, 1600,
                                    900, nullptr, nullptr, nullptr, this);
     ShowWindow(g_mainWindow, SW_SHOW);
-    standin::testing::ClientWidget(g_mainWindow)->window()->resize(1600, 900 + 30);
-    QApplication::processEvents();
+    // Grow the frame until the client area is exactly the measured size.
     QWidget* client = standin::testing::ClientWidget(g_mainWindow);
-    const QSize extra = QSize(1600, 900) - client->size();
-    client->window()->resize(client->window()->size() + extra);
+    QWidget* top = standin::testing::TopLevelWidget(g_mainWindow);
+    top->resize(top->size() + (QSize(kWidth, kHeight) - client->size()));
     QApplication::processEvents();
     ResizeSurfaces();
+    if (g_clientWidth != kWidth || g_clientHeight != kHeight) std::abort();
   }
   void Use(const Plan& plan) {
     room_width = plan.room_width;
