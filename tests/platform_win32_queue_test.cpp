@@ -119,23 +119,49 @@ TEST_F(Queue, PaintComesOnlyWhenNothingIsPostedAndUntilValidated) {
   EXPECT_EQ(Next().message, static_cast<UINT>(WM_USER + 9));
 }
 
-TEST_F(Queue, ShowingAndResizingInvalidateTheWholeClientArea) {
-  const HWND window = CreateWindowExA(0, "QueueTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
-                                      nullptr, nullptr, nullptr, nullptr);
-  RECT client{};
-  const auto whole_area_paints = [&] {
-    GetClientRect(window, &client);
+TEST_F(Queue, ShowingAndResizingInvalidateAsTheClassStylesSay) {
+  WNDCLASSA plain{};
+  plain.lpfnWndProc = Recorder;
+  plain.lpszClassName = "QueuePlain";  // neither CS_HREDRAW nor CS_VREDRAW
+  ASSERT_NE(RegisterClassA(&plain), 0);
+  const struct {
+    const char* name;
+    const char* window_class;
+    QSize change;
+    bool whole;  // else only the strip that came into view
+  } cases[] = {
+      {"narrower, CS_HREDRAW", "QueueTest", {-30, 0}, true},
+      {"lower, CS_VREDRAW", "QueueTest", {0, -20}, true},
+      {"wider, no redraw style", "QueuePlain", {30, 0}, false},
+      {"taller, no redraw style", "QueuePlain", {0, 20}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND window = CreateWindowExA(0, c.window_class, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                        nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(window, SW_SHOW);
+    RECT before{};
+    GetClientRect(window, &before);
     PAINTSTRUCT paint{};
     BeginPaint(window, &paint);
     EndPaint(window, &paint);
-    return paint.rcPaint.left == 0 && paint.rcPaint.top == 0 &&
-           paint.rcPaint.right == client.right && paint.rcPaint.bottom == client.bottom &&
-           client.right > 0;
-  };
-  ShowWindow(window, SW_SHOW);
-  EXPECT_TRUE(whole_area_paints());
-  standin::testing::TopLevelWidget(window)->resize(250, 150);  // smaller: nothing new shows
-  EXPECT_TRUE(whole_area_paints());
+    EXPECT_EQ(paint.rcPaint.right, before.right) << "showing invalidates the whole client area";
+    EXPECT_EQ(paint.rcPaint.bottom, before.bottom);
+    QWidget* top = standin::testing::TopLevelWidget(window);
+    top->resize(top->size() + c.change);
+    RECT after{};
+    GetClientRect(window, &after);
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    const RECT expected = c.whole ? after
+                          : c.change.width() > 0
+                              ? RECT{before.right, 0, after.right, after.bottom}
+                              : RECT{0, before.bottom, after.right, after.bottom};
+    EXPECT_EQ(paint.rcPaint.left, expected.left);
+    EXPECT_EQ(paint.rcPaint.top, expected.top);
+    EXPECT_EQ(paint.rcPaint.right, expected.right);
+    EXPECT_EQ(paint.rcPaint.bottom, expected.bottom);
+  }
 }
 
 TEST_F(Queue, AHiddenWindowGetsNoPaint) {

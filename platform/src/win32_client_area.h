@@ -22,8 +22,6 @@ class ClientArea : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
-  // Tab is a key like any other, not a focus move.
-  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   void PostMouse(UINT message, const QMouseEvent& event);

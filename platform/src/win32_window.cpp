@@ -1,5 +1,6 @@
 #include "win32_window.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "win32_mouse.h"
@@ -10,13 +11,14 @@ namespace standin {
 
 namespace {
 
+std::vector<std::unique_ptr<Window>> records;
 std::vector<Window*> windows;
 std::unordered_set<const void*> known;
 
 }  // namespace
 
 Window& NewWindow(const WindowClass& window_class) {
-  auto* window = new Window;
+  auto* window = records.emplace_back(std::make_unique<Window>()).get();
   window->window_class = window_class;
   windows.push_back(window);
   known.insert(window);
