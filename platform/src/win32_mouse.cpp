@@ -11,9 +11,7 @@ namespace standin {
 namespace {
 
 HWND capture = nullptr;
-// The latest mouse event's position, not QCursor::pos(): it is what the message
-// being handled was about, and Qt's offscreen platform moves no cursor for
-// synthetic events.
+// The latest event, not QCursor::pos(): what the message is about; offscreen Qt moves no cursor.
 std::optional<QPoint> cursor;
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kDotsPerMeterAt96Dpi = 3780;
 
-// Every device context ever made; like window records, they are never freed.
+// Every device context ever made; like window records, they last as long as the process.
 std::unordered_map<const void*, std::unique_ptr<DeviceContext>> device_contexts;
 
 HDC NewDeviceContext(Window& window, bool from_begin_paint) {

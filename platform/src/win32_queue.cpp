@@ -57,7 +57,7 @@ bool TakeQuit(MSG* msg) {
 
 // A window stays invalid, and so keeps getting WM_PAINT, until BeginPaint validates it.
 bool NextPaint(MSG* msg, HWND window, UINT first, UINT last) {
-  for (Window* candidate : AllWindows()) {
+  for (const auto& candidate : AllWindows()) {
     if (!candidate->alive || candidate->invalid.isEmpty() || !candidate->top ||
         !candidate->top->isVisible()) {
       continue;
@@ -105,8 +105,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
-// Nothing here needs characters: the program reads only WM_KEYDOWN and WM_KEYUP,
-// so no WM_CHAR is ever made.
+// The program reads only WM_KEYDOWN and WM_KEYUP: no WM_CHAR is made.
 BOOL WINAPI TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {

@@ -38,7 +38,7 @@ QWidget* ClientWidget(HWND window) {
 // No message goes to the window procedures: the objects behind them may be gone.
 void ResetWindows() {
   ResetMouse();
-  for (Window* window : AllWindows()) {
+  for (const auto& window : AllWindows()) {
     if (window->alive) Retire(*window);
   }
   if (QCoreApplication::instance())

@@ -1,6 +1,5 @@
 #include "win32_window.h"
 
-#include <memory>
 #include <unordered_set>
 
 #include "win32_mouse.h"
@@ -11,16 +10,14 @@ namespace standin {
 
 namespace {
 
-std::vector<std::unique_ptr<Window>> records;
-std::vector<Window*> windows;
+std::vector<std::unique_ptr<Window>> windows;
 std::unordered_set<const void*> known;
 
 }  // namespace
 
 Window& NewWindow(const WindowClass& window_class) {
-  auto* window = records.emplace_back(std::make_unique<Window>()).get();
+  Window* window = windows.emplace_back(std::make_unique<Window>()).get();
   window->window_class = window_class;
-  windows.push_back(window);
   known.insert(window);
   return *window;
 }
@@ -33,7 +30,7 @@ Window* LiveWindow(HWND handle) {
 
 HWND HandleOf(Window& window) { return reinterpret_cast<HWND>(&window); }
 
-const std::vector<Window*>& AllWindows() { return windows; }
+const std::vector<std::unique_ptr<Window>>& AllWindows() { return windows; }
 
 void Retire(Window& window) {
   window.alive = false;

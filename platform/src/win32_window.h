@@ -1,5 +1,5 @@
-// The record behind a window handle. Records are never freed, so a handle
-// stays unique for the whole process and a stale one never names a newer window.
+// The record behind a window handle. Records last as long as the process, so a
+// handle stays unique and a stale one never names a newer window.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <memory>
 #include <vector>
 
 #include "win32_classes.h"
@@ -36,7 +37,7 @@ Window& NewWindow(const WindowClass& window_class);
 Window* LiveWindow(HWND handle);
 HWND HandleOf(Window& window);
 // Every window ever made, oldest first, dead ones included.
-const std::vector<Window*>& AllWindows();
+const std::vector<std::unique_ptr<Window>>& AllWindows();
 
 // Marks the window dead at once and lets Qt delete its widgets when control is
 // back in the event loop, sending no message.
