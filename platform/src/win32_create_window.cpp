@@ -61,7 +61,7 @@ void BuildWidgets(Window& window, const QString& title, int x, int y, QSize size
   ResizeSurface(window);
 }
 
-// Ends a creation the window procedure refused; DestroyWindow for one past WM_CREATE.
+// Ends a creation refused at WM_NCCREATE: the window gets WM_NCDESTROY alone then.
 HWND Refused(Window& window) {
   SendMessageA(HandleOf(window), WM_NCDESTROY, 0, 0);
   Retire(window);

@@ -1,11 +1,9 @@
 // MessageBoxA: a modal QMessageBox with its own message loop.
 #include "win32_message_box.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 
 #include "application.h"
 #include "win32_codepage.h"
