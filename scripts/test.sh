@@ -10,4 +10,4 @@ ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DTESSAVO_SANITIZE=ON -DTESSAVO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"
+  LSAN_OPTIONS=suppressions=$root/tests/lsan.supp ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"

@@ -124,6 +124,11 @@ class Startup : public testing::Test {
 struct FailedGame : ScriptedGame {
   bool setup_result = true;
   bool Setup() override { return setup_result && ScriptedGame::Setup(); }
+  // A failed start leaves its resources to the end of the process; a test gives them back.
+  void GiveBack(bool palette_created) {
+    if (palette_created) DeletePalette();
+    Release();
+  }
 };
 
 TEST_F(Startup, EachFailingStepShowsItsBoxesAndTheRunStillEndsWith0) {
@@ -132,9 +137,10 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTheRunStillEndsWith0) {
     std::function<void(FailedGame&)> inject;
     std::vector<std::string> boxes;
     bool window_shown;
+    bool palette_created;
   } cases[] = {
       {"GDI+", [](FailedGame&) { standin::testing::FailNextGdiplusStartup(); },
-       {"GdiplusStartup() - FAILED", "Init() - FAILED"}, false},
+       {"GdiplusStartup() - FAILED", "Init() - FAILED"}, false, false},
       {"class",
        [](FailedGame&) {
          WNDCLASSA taken{};
@@ -142,10 +148,10 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTheRunStillEndsWith0) {
          taken.lpszClassName = "Vantrel";
          RegisterClassA(&taken);
        },
-       {"RegisterClass() - FAILED", "Init() - FAILED"}, false},
+       {"RegisterClass() - FAILED", "Init() - FAILED"}, false, true},
       {"window", [](FailedGame&) { standin::testing::FailNextCreateWindow(); },
-       {"CreateWindow() - FAILED", "Init() - FAILED"}, false},
-      {"setup", [](FailedGame& game) { game.setup_result = false; }, {"Setup() - FAILED"}, true},
+       {"CreateWindow() - FAILED", "Init() - FAILED"}, false, true},
+      {"setup", [](FailedGame& game) { game.setup_result = false; }, {"Setup() - FAILED"}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +171,7 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTheRunStillEndsWith0) {
     EXPECT_EQ(game.cleanups, 0) << "a failed start runs no shutdown";
     QWidget* top = standin::testing::TopLevelWidget(g_mainWindow);
     EXPECT_EQ(top != nullptr && top->isVisible(), c.window_shown);
+    game.GiveBack(c.palette_created);
   }
 }
 

@@ -8,10 +8,6 @@
 #include "gdiplus_faults.h"
 #include "gdiplus_objects.h"
 
-// Fontconfig leaks a little while it loads its configuration, which the first
-// font lookup makes Qt do. The leak is fontconfig's; leak checks skip it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace Gdiplus::DllExports {
 
 namespace {
