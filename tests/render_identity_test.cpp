@@ -1,0 +1,69 @@
+// Every pixel of the frames whose drawing is tuned for speed, against
+// reference images rendered before any tuning. The panned views put joints,
+// labels and the room's corners on every edge of the target.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "support/bench_plans.h"
+#include "support/gdiplus_session.h"
+
+namespace {
+
+struct View {
+  const char* name;
+  int32_t shift_X, shift_Y;
+  int32_t offset;  // of slot 0
+};
+
+constexpr View kViews[] = {{"origin", 0, 0, 0}, {"panned", -733, 419, -300}};
+
+QImage Render(const BenchPlan& plan, const View& view, BitmapObject* bitmap) {
+  CGame game;
+  UsePlan(game, plan);
+  game.shift_X = view.shift_X;
+  game.shift_Y = view.shift_Y;
+  game.row_offsets[0] = view.offset;
+  game.Clear();
+  game.DrawRows();
+  game.DrawRoom();
+  game.DrawInfo();
+  QImage image(1600, 900, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      Gdiplus::ARGB pixel = 0;
+      Gdiplus::DllExports::GdipBitmapGetPixel(bitmap->handle, x, y, &pixel);
+      image.setPixel(x, y, pixel);
+    }
+  }
+  return image;
+}
+
+class RenderIdentity : public GdiplusSession {};
+
+TEST_F(RenderIdentity, FramesMatchTheReferencesPixelForPixel) {
+  UseTarget(1600, 900);
+  for (const BenchPlan& plan : kBenchPlans) {
+    for (const View& view : kViews) {
+      const std::string name = std::string(plan.name) + "_" + view.name;
+      SCOPED_TRACE(name);
+      const QImage reference(QString::fromStdString(std::string(TESSAVO_FIXTURES "/render_") + name + ".png"));
+      ASSERT_FALSE(reference.isNull()) << "missing reference image";
+      const QImage frame = Render(plan, view, bitmap_);
+      ASSERT_EQ(frame.size(), reference.size());
+      int differing = 0;
+      for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+          if (frame.pixel(x, y) != reference.pixel(x, y) && differing++ < 5) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << frame.pixel(x, y)
+                          << ", the reference has " << reference.pixel(x, y);
+          }
+        }
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+}  // namespace
