@@ -46,10 +46,17 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   if (laid_out.runs.isEmpty() || bounds.isEmpty()) return Ok;
 
   QPainter& painter = target.painter();
-  painter.setPen(QColor::fromRgba(FillOf(brush)->color));
-  painter.setTransform(place);
-  for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(0, 0), run);
-  painter.resetTransform();
+  const QColor color = QColor::fromRgba(FillOf(brush)->color);
+  // A pen or transform change costs more than a short label's glyphs.
+  if (painter.pen().color() != color || painter.pen().style() != Qt::SolidLine) painter.setPen(color);
+  if (vertical) {
+    painter.setTransform(place);
+    for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.resetTransform();
+  } else {
+    const QPointF origin(layout->X, layout->Y);
+    for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(origin, run);
+  }
   target.Touch(bounds.toAlignedRect());
   return Ok;
 }
