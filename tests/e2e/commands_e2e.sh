@@ -13,6 +13,10 @@ win_x=$X
 win_y=$Y
 menu_height=$(e2e_menu_height)
 at() { xdotool mousemove $((win_x + $1)) $((win_y + menu_height + $2)); sleep 0.1; }
+# The press is handled before the pointer moves on: the drag starts from where
+# the cursor is when the application reads it, as on the platform.
+down() { xdotool mousedown "$1"; sleep 0.3; }
+up() { sleep 0.3; xdotool mouseup "$1"; sleep 0.1; }
 
 # Opens the popup at menu-bar x, walks down n items and chooses the item.
 choose() {
@@ -44,22 +48,22 @@ save_plan() {
 field() { sed -n "$1p" "$save" | tr -d '\r' | awk '{print $2}'; }
 
 # Left drag: the view moves by exactly the pointer's movement.
-at 400 300; xdotool mousedown 1; at 440 330; at 437 351; xdotool mouseup 1
+at 400 300; down 1; at 440 330; at 437 351; up 1
 save_plan
 [ "$(field 1)" = 37 ] && [ "$(field 2)" = 51 ] || e2e_fail "pan gave shift $(field 1), $(field 2)"
 
 # Right drag in row 0 (screen x 37 .. 134 after the pan) by 40 pixels down.
-at 60 300; xdotool mousedown 3; at 80 320; at 60 340; xdotool mouseup 3
+at 60 300; down 3; at 80 320; at 60 340; up 3
 save_plan
 [ "$(field 9)" = 40 ] && [ "$(field 10)" = 0 ] || e2e_fail "row 0 drag gave offsets $(field 9), $(field 10)"
 
 # Right drag on row 3 (x 37 + 3 * 97 + 20) moves offset 1.
-at 348 300; xdotool mousedown 3; at 348 285; xdotool mouseup 3
+at 348 300; down 3; at 348 285; up 3
 save_plan
 [ "$(field 9)" = 40 ] && [ "$(field 10)" = -15 ] || e2e_fail "row 3 drag gave offsets $(field 9), $(field 10)"
 
 # Both buttons: only the view moves.
-at 60 300; xdotool mousedown 3; xdotool mousedown 1; at 70 310; xdotool mouseup 1; xdotool mouseup 3
+at 60 300; down 3; down 1; at 70 310; up 1; up 3
 save_plan
 [ "$(field 1)" = 47 ] && [ "$(field 9)" = 40 ] || e2e_fail "both buttons gave shift $(field 1), offset $(field 9)"
 
