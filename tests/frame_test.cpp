@@ -275,4 +275,35 @@ TEST_F(Surfaces, BackBufferFollowsTheClientSizeAndNothingElse) {
   EXPECT_EQ(game.StepsRun(), 1u);
 }
 
+TEST_F(Surfaces, MinimisedWindowHasEmptySurfacesAndRestoringDrawsAFreshFrame) {
+  ScriptedGame game;
+  INT width = 0;
+  game.steps = {
+      [&] {
+        width = g_clientWidth;
+        standin::testing::TopLevelWidget(g_mainWindow)->showMinimized();
+        QApplication::processEvents();
+      },
+      [&] {
+        EXPECT_EQ(g_clientWidth, 0);
+        EXPECT_EQ(g_clientHeight, 0);
+        ASSERT_NE(game.BackBuffer(), nullptr);
+        EXPECT_EQ(game.BackBuffer()->handle, nullptr) << "a 0 x 0 bitmap is refused";
+        ASSERT_NE(g_target, nullptr);
+        EXPECT_EQ(g_target->handle, nullptr);
+        standin::testing::TopLevelWidget(g_mainWindow)->showNormal();
+        QApplication::processEvents();
+      },
+      [&] {
+        EXPECT_EQ(g_clientWidth, width);
+        ASSERT_NE(game.BackBuffer(), nullptr);
+        Gdiplus::ARGB edge = 0;
+        Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 97, 150, &edge);
+        EXPECT_EQ(edge, 0xFF00FF00u) << "restoring drew a fresh frame at once";
+      },
+  };
+  EXPECT_EQ(RunGame(game), 0);
+  EXPECT_EQ(game.StepsRun(), 3u);
+}
+
 }  // namespace

@@ -113,3 +113,25 @@ TEST_F(Surface, DeviceContextsDrawOnlyWhileLive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Surface, MinimisedWindowHasNoClientArea) {
+  RECT shown{};
+  GetClientRect(window, &shown);
+  ASSERT_GT(shown.right, 0);
+  ShowWindow(window, SW_MINIMIZE);
+  QApplication::processEvents();
+  RECT minimised{1, 1, 1, 1};
+  ASSERT_TRUE(GetClientRect(window, &minimised));
+  EXPECT_EQ(minimised.right, 0);
+  EXPECT_EQ(minimised.bottom, 0);
+  ShowWindow(window, SW_RESTORE);
+  QApplication::processEvents();
+  RECT restored{};
+  GetClientRect(window, &restored);
+  EXPECT_EQ(restored.right, shown.right);
+  EXPECT_EQ(restored.bottom, shown.bottom);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "win32_client_area.h"
+#include "win32_top_level.h"
 #include "window_surface.h"
 
 namespace standin {
@@ -49,8 +50,10 @@ QRect ClippedToClient(const Window& window, const RECT& rect) {
 
 }  // namespace
 
+// A minimised window has no client area, as on the platform, whatever size Qt keeps for it.
 QRect ClientRect(const Window& window) {
-  return window.client ? QRect(QPoint(0, 0), window.client->size()) : QRect();
+  if (!window.client || (window.top && window.top->isMinimized())) return QRect();
+  return QRect(QPoint(0, 0), window.client->size());
 }
 
 void Invalidate(Window& window, const QRect& rect, bool erase) {
