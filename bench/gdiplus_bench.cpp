@@ -1,0 +1,83 @@
+// The stand-in's drawing calls one at a time, into a 1600 x 900 bitmap: what
+// one label or one joint line of a frame costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "frame/palette.h"
+#include "frame/wide_text.h"
+
+namespace {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+struct Session {
+  Session() {
+    GdiplusStartupInput input;
+    GdiplusStartup(&token, &input, nullptr);
+    CreatePalette();
+    bitmap = NewBitmapObject(1600, 900);
+    target = NewImageGraphics(bitmap);
+    GdipGraphicsClear(target->handle, 0xFFFFFFFF);
+    GdipCreateStringFormat(StringFormatFlagsDirectionVertical, 0, &vertical);
+  }
+  ULONG_PTR token = 0;
+  BitmapObject* bitmap;
+  GraphicsObject* target;
+  GpStringFormat* vertical = nullptr;
+};
+
+Session& Get() {
+  static Session* session = new Session;
+  return *session;
+}
+
+void BM_HorizontalLabel(benchmark::State& state) {
+  Session& s = Get();
+  const RectF origin(400, 300, 0, 0);
+  for (auto _ : state) {
+    GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr, BrushBlue->handle);
+  }
+}
+
+void BM_VerticalLabel(benchmark::State& state) {
+  Session& s = Get();
+  const RectF origin(400, 300, 0, 0);
+  for (auto _ : state) {
+    GdipDrawString(s.target->handle, WIDE("865"), 3, FontSmall->handle, &origin, s.vertical, BrushRed->handle);
+  }
+}
+
+void BM_LabelOffTarget(benchmark::State& state) {
+  Session& s = Get();
+  const RectF origin(400, 3000, 0, 0);
+  for (auto _ : state) {
+    GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr, BrushBlue->handle);
+  }
+}
+
+void BM_JointLine(benchmark::State& state) {
+  Session& s = Get();
+  for (auto _ : state) GdipDrawLineI(s.target->handle, PenRed->handle, 400, 300, 497, 300);
+}
+
+void BM_EdgeLine(benchmark::State& state) {
+  Session& s = Get();
+  for (auto _ : state) GdipDrawLineI(s.target->handle, PenGreen->handle, 497, 0, 497, 1390);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HorizontalLabel);
+BENCHMARK(BM_VerticalLabel);
+BENCHMARK(BM_LabelOffTarget);
+BENCHMARK(BM_JointLine);
+BENCHMARK(BM_EdgeLine);
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
