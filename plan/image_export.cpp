@@ -73,7 +73,7 @@ void CGame::ExportImage() {
                               WIDE("image/tiff"), WIDE("image/png")}) {
       have_encoder = LookupEncoder(type, &encoder) >= 0 || have_encoder;
     }
-    written = have_encoder && ReplaceFile(kImageFile, [&](const std::string& path) {
+    written = have_encoder && ReplaceFileContents(kImageFile, [&](const std::string& path) {
                 return GdipSaveImageToFile(bitmap->handle, Widen(path).c_str(), &encoder,
                                            nullptr) == Ok;
               });

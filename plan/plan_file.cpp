@@ -26,8 +26,8 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
 
 bool WritePlanFile(const PlanValues& plan) {
   const std::string content = FormatPlan(plan);
-  return ReplaceFile(kPlanFile,
-                     [&content](const std::string& path) { return WriteWholeFile(path, content); });
+  return ReplaceFileContents(
+      kPlanFile, [&content](const std::string& path) { return WriteWholeFile(path, content); });
 }
 
 std::optional<PlanValues> ReadPlanFile() {

@@ -12,7 +12,8 @@ std::string TemporarySibling(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string&)>& write) {
+bool ReplaceFileContents(const std::string& path,
+                         const std::function<bool(const std::string&)>& write) {
   const std::string temporary = TemporarySibling(path);
   std::error_code error;
   if (write(temporary)) {

@@ -8,4 +8,5 @@
 #include <string>
 
 // write receives the temporary file's path and says whether it wrote the whole content.
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string&)>& write);
+bool ReplaceFileContents(const std::string& path,
+                         const std::function<bool(const std::string&)>& write);
