@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/canvas.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -17,49 +19,22 @@ namespace {
 
 using Pixel = std::pair<int, int>;  // x, y
 
-constexpr ARGB kWhite = 0xFFFFFFFF;
+constexpr ARGB kWhite = Canvas::kWhite;
 constexpr ARGB kPen = 0xFF3C3C3C;
 
-class Canvas {
- public:
-  Canvas(int width, int height, ARGB background = kWhite) : width_(width), height_(height) {
-    EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap),
-              Ok);
-    EXPECT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
-    EXPECT_EQ(GdipGraphicsClear(graphics, background), Ok);
-  }
-  ~Canvas() {
-    GdipDeleteGraphics(graphics);
-    GdipDisposeImage(bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  ARGB At(int x, int y) const {
-    ARGB color = 0;
-    EXPECT_EQ(GdipBitmapGetPixel(bitmap, x, y, &color), Ok);
-    return color;
-  }
-  // The pixels that are not the background colour; fails the test on any third colour.
-  std::set<Pixel> Drawn(ARGB background, ARGB ink) const {
-    std::set<Pixel> drawn;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const ARGB color = At(x, y);
-        if (color == background) continue;
-        EXPECT_EQ(color, ink) << "at " << x << "," << y;
-        drawn.insert({x, y});
-      }
+// The pixels that are not the background colour; fails the test on any third colour.
+std::set<Pixel> Drawn(const Canvas& canvas, ARGB background, ARGB ink) {
+  std::set<Pixel> drawn;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const ARGB color = canvas.At(x, y);
+      if (color == background) continue;
+      EXPECT_EQ(color, ink) << "at " << x << "," << y;
+      drawn.insert({x, y});
     }
-    return drawn;
   }
-
-  GpBitmap* bitmap = nullptr;
-  GpGraphics* graphics = nullptr;
-
- private:
-  int width_, height_;
-};
+  return drawn;
+}
 
 class Pen {
  public:
@@ -101,7 +76,7 @@ TEST_P(Line, ColoursOnePixelPerStepFromEndToEnd) {
   Canvas canvas(40, 30);
   Pen pen(kPen);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, line.x1, line.y1, line.x2, line.y2), Ok);
-  const std::set<Pixel> drawn = canvas.Drawn(kWhite, kPen);
+  const std::set<Pixel> drawn = Drawn(canvas, kWhite, kPen);
 
   const int dx = line.x2 - line.x1, dy = line.y2 - line.y1;
   const int steps = std::max(std::abs(dx), std::abs(dy));
@@ -127,7 +102,7 @@ TEST_P(Line, IsTheSameWhicheverEndComesFirst) {
   Pen pen(kPen);
   GdipDrawLineI(forward.graphics, pen.pen, line.x1, line.y1, line.x2, line.y2);
   GdipDrawLineI(backward.graphics, pen.pen, line.x2, line.y2, line.x1, line.y1);
-  EXPECT_EQ(forward.Drawn(kWhite, kPen), backward.Drawn(kWhite, kPen));
+  EXPECT_EQ(Drawn(forward, kWhite, kPen), Drawn(backward, kWhite, kPen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +123,7 @@ TEST_F(Drawing, StraightLinesColourExactlyTheirPixels) {
   for (int x = 4; x <= 11; ++x) expected.insert({x, 6});
   for (int y = 21; y <= 25; ++y) expected.insert({20, y});
   for (int i = 0; i <= 3; ++i) expected.insert({30 + i, 10 + i});
-  EXPECT_EQ(canvas.Drawn(kWhite, kPen), expected);
+  EXPECT_EQ(Drawn(canvas, kWhite, kPen), expected);
 }
 
 TEST_F(Drawing, OnlyOnePixelPensAreMade) {
@@ -161,7 +136,7 @@ TEST_F(Drawing, OnlyOnePixelPensAreMade) {
   Canvas canvas(10, 5);
   ASSERT_EQ(GdipCreatePen1(kPen, 0.0f, UnitPixel, &pen), Ok);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen, 1, 2, 8, 2), Ok);
-  EXPECT_EQ(canvas.Drawn(kWhite, kPen).size(), 8u);
+  EXPECT_EQ(Drawn(canvas, kWhite, kPen).size(), 8u);
   GdipDeletePen(pen);
 }
 
@@ -210,7 +185,7 @@ TEST_P(FarLine, DrawsItsVisiblePart) {
   Canvas canvas(64, 64);
   Pen pen(kPen);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, line.x1, line.y1, line.x2, line.y2), Ok);
-  EXPECT_EQ(canvas.Drawn(kWhite, kPen), std::set<Pixel>(line.visible.begin(), line.visible.end()));
+  EXPECT_EQ(Drawn(canvas, kWhite, kPen), std::set<Pixel>(line.visible.begin(), line.visible.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,9 +221,9 @@ TEST_P(FarPiece, ColoursTheSamePixelsAsANearPiece) {
   GdipDrawLineI(far_canvas.graphics, pen.pen, line.far[0], line.far[1], line.far[2], line.far[3]);
   GdipDrawLineI(near_canvas.graphics, pen.pen, line.near[0], line.near[1], line.near[2],
                 line.near[3]);
-  const std::set<Pixel> drawn = far_canvas.Drawn(kWhite, kPen);
+  const std::set<Pixel> drawn = Drawn(far_canvas, kWhite, kPen);
   EXPECT_EQ(drawn.size(), 64u) << "one pixel per step across the whole target";
-  EXPECT_EQ(drawn, near_canvas.Drawn(kWhite, kPen));
+  EXPECT_EQ(drawn, Drawn(near_canvas, kWhite, kPen));
 }
 
 // y = 20 + x / 4 and x = 20 + y / 4.

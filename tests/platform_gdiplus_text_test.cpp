@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/canvas.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
 
-constexpr ARGB kWhite = 0xFFFFFFFF;
+constexpr ARGB kWhite = Canvas::kWhite;
 constexpr ARGB kRed = 0xFFFF0000;
 
 struct Box {
@@ -23,52 +25,18 @@ struct Box {
   bool empty() const { return right < left; }
 };
 
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap),
-              Ok);
-    EXPECT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
-    EXPECT_EQ(GdipGraphicsClear(graphics, kWhite), Ok);
-  }
-  ~Canvas() {
-    GdipDeleteGraphics(graphics);
-    GdipDisposeImage(bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  ARGB At(int x, int y) const {
-    ARGB color = 0;
-    EXPECT_EQ(GdipBitmapGetPixel(bitmap, x, y, &color), Ok);
-    return color;
-  }
-  std::vector<ARGB> Pixels() const {
-    std::vector<ARGB> pixels;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) pixels.push_back(At(x, y));
+// The box around every pixel that is no longer white.
+Box Ink(const Canvas& canvas) {
+  Box box{canvas.width(), canvas.height(), -1, -1};
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (canvas.At(x, y) == kWhite) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+             std::max(box.bottom, y)};
     }
-    return pixels;
   }
-  // The box around every pixel that is no longer white.
-  Box Ink() const {
-    Box box{width_, height_, -1, -1};
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        if (At(x, y) == kWhite) continue;
-        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-               std::max(box.bottom, y)};
-      }
-    }
-    return box.right < 0 ? Box{} : box;
-  }
-
-  GpBitmap* bitmap = nullptr;
-  GpGraphics* graphics = nullptr;
-
- private:
-  int width_, height_;
-};
+  return box.right < 0 ? Box{} : box;
+}
 
 class Text : public ::testing::Test {
  protected:
@@ -116,7 +84,7 @@ TEST_F(Text, HorizontalTextIsAWideLineRightOfAndBelowItsOrigin) {
   for (const auto& [x, y] : {std::pair{10, 10}, std::pair{31, 4}}) {
     Canvas canvas(100, 40);
     ASSERT_EQ(Draw(canvas, u"12345", x, y), Ok);
-    const Box ink = canvas.Ink();
+    const Box ink = Ink(canvas);
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.left, x - 1);
     EXPECT_LE(ink.left, x + 3);
@@ -131,7 +99,7 @@ TEST_F(Text, VerticalTextIsATallColumnRightOfAndBelowItsOrigin) {
   for (const auto& [x, y] : {std::pair{10, 10}, std::pair{4, 31}}) {
     Canvas canvas(40, 100);
     ASSERT_EQ(Draw(canvas, u"12345", x, y, true), Ok);
-    const Box ink = canvas.Ink();
+    const Box ink = Ink(canvas);
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.left, x - 1);
     EXPECT_LE(ink.right, x + 14);
@@ -145,9 +113,9 @@ TEST_F(Text, VerticalTextIsHorizontalTextTurnedClockwise) {
   Canvas across(100, 40), down(40, 100);
   Draw(across, u"12345", 10, 10);
   Draw(down, u"12345", 10, 10, true);
-  EXPECT_NEAR(down.Ink().width(), across.Ink().height(), 2);
-  EXPECT_NEAR(down.Ink().height(), across.Ink().width(), 2);
-  EXPECT_NEAR(down.Ink().top - 10, across.Ink().left - 10, 2) << "the text starts at the origin";
+  EXPECT_NEAR(Ink(down).width(), Ink(across).height(), 2);
+  EXPECT_NEAR(Ink(down).height(), Ink(across).width(), 2);
+  EXPECT_NEAR(Ink(down).top - 10, Ink(across).left - 10, 2) << "the text starts at the origin";
 
   // Descenders hang below the line across and reach left, towards the origin, when turned
   // clockwise.
@@ -156,8 +124,8 @@ TEST_F(Text, VerticalTextIsHorizontalTextTurnedClockwise) {
   Draw(a_across, u"AAAA", 10, 10);
   Draw(g_down, u"gggg", 10, 10, true);
   Draw(a_down, u"AAAA", 10, 10, true);
-  EXPECT_GT(g_across.Ink().bottom, a_across.Ink().bottom + 1);
-  EXPECT_LT(g_down.Ink().left, a_down.Ink().left - 1);
+  EXPECT_GT(Ink(g_across).bottom, Ink(a_across).bottom + 1);
+  EXPECT_LT(Ink(g_down).left, Ink(a_down).left - 1);
 }
 
 TEST_F(Text, InkIsTheBrushColourOverTheBackground) {
@@ -196,7 +164,7 @@ TEST_P(Direction, SameCallGivesTheSamePixelsEveryTime) {
   ASSERT_EQ(GdipGraphicsClear(again.graphics, kWhite), Ok);
   Draw(again, u"4711", 7, 9, GetParam());
   EXPECT_EQ(first.Pixels(), again.Pixels());
-  EXPECT_FALSE(first.Ink().empty());
+  EXPECT_FALSE(Ink(first).empty());
 }
 
 // Text cut by the edge of the target, down to its last row or column of ink,
@@ -206,7 +174,7 @@ TEST_P(Direction, PartlyVisibleTextShowsTheSamePixels) {
   Canvas reference(140, 140);
   Draw(reference, u"98765", kShift, kShift, GetParam());
   const Box ink =
-      reference.Ink();  // ink reaches from (ink.left - kShift, ink.top - kShift) of the origin
+      Ink(reference);  // ink reaches from (ink.left - kShift, ink.top - kShift) of the origin
   ASSERT_FALSE(ink.empty());
   const std::vector<std::pair<int, int>> origins = {
       {-6, -4},
@@ -235,7 +203,7 @@ TEST_P(Direction, TextOutsideTheTargetDrawsNothing) {
   const std::vector<std::pair<REAL, REAL>> outside = {{1e9f, 5}, {-1e9f, -1e9f}, {5, 1e9f}, {45, 5},
                                                       {-60, 5},  {5, -60},       {5, 35}};
   for (const auto& [x, y] : outside) EXPECT_EQ(Draw(canvas, u"12345", x, y, GetParam()), Ok);
-  EXPECT_TRUE(canvas.Ink().empty());
+  EXPECT_TRUE(Ink(canvas).empty());
 }
 
 TEST_P(Direction, AMillionFarOffLabelsTakeNoTime) {
@@ -248,7 +216,7 @@ TEST_P(Direction, AMillionFarOffLabelsTakeNoTime) {
                    &origin, GetParam() ? vertical : nullptr, red);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_TRUE(canvas.Ink().empty());
+  EXPECT_TRUE(Ink(canvas).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Direction, ::testing::Values(false, true),
@@ -261,8 +229,8 @@ TEST_F(Text, LengthLimitsTheText) {
   ASSERT_EQ(Draw(whole, u"12", 3, 3), Ok);
   ASSERT_EQ(GdipDrawString(none.graphics, u"12345", 0, font, &origin, nullptr, red), Ok);
   EXPECT_EQ(counted.Pixels(), whole.Pixels());
-  EXPECT_FALSE(whole.Ink().empty());
-  EXPECT_TRUE(none.Ink().empty());
+  EXPECT_FALSE(Ink(whole).empty());
+  EXPECT_TRUE(Ink(none).empty());
   EXPECT_EQ(GdipDrawString(none.graphics, u"12345", -2, font, &origin, nullptr, red),
             InvalidParameter);
 }
@@ -279,8 +247,8 @@ TEST_F(Text, SizesInPointsArePixelsAt96Dpi) {
   Draw(eight_points, digits, 2, 2);
   Draw(ten, digits, 2, 2, false, NewFont(10, FontStyleRegular, UnitPixel));
   Draw(eleven, digits, 2, 2, false, NewFont(11, FontStyleRegular, UnitPixel));
-  EXPECT_GT(eight_points.Ink().width(), ten.Ink().width() + 1);
-  EXPECT_LT(eight_points.Ink().width(), eleven.Ink().width() - 1);
+  EXPECT_GT(Ink(eight_points).width(), Ink(ten).width() + 1);
+  EXPECT_LT(Ink(eight_points).width(), Ink(eleven).width() - 1);
 }
 
 TEST_F(Text, EveryStyleBitChangesTheText) {
@@ -301,7 +269,7 @@ TEST_F(Text, RefusedLayoutsDrawNothing) {
   EXPECT_EQ(GdipCreateStringFormat(StringFormatFlagsDirectionRightToLeft, 0, &right_to_left),
             NotImplemented);
   EXPECT_EQ(right_to_left, nullptr);
-  EXPECT_TRUE(canvas.Ink().empty());
+  EXPECT_TRUE(Ink(canvas).empty());
 }
 
 }  // namespace
