@@ -37,7 +37,8 @@ void BM_HorizontalLabel(benchmark::State& state) {
   Session& s = Get();
   const RectF origin(400, 300, 0, 0);
   for (auto _ : state) {
-    GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr, BrushBlue->handle);
+    GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr,
+                   BrushBlue->handle);
   }
 }
 
@@ -45,7 +46,8 @@ void BM_VerticalLabel(benchmark::State& state) {
   Session& s = Get();
   const RectF origin(400, 300, 0, 0);
   for (auto _ : state) {
-    GdipDrawString(s.target->handle, WIDE("865"), 3, FontSmall->handle, &origin, s.vertical, BrushRed->handle);
+    GdipDrawString(s.target->handle, WIDE("865"), 3, FontSmall->handle, &origin, s.vertical,
+                   BrushRed->handle);
   }
 }
 
@@ -53,7 +55,8 @@ void BM_LabelOffTarget(benchmark::State& state) {
   Session& s = Get();
   const RectF origin(400, 3000, 0, 0);
   for (auto _ : state) {
-    GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr, BrushBlue->handle);
+    GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr,
+                   BrushBlue->handle);
   }
 }
 

@@ -114,26 +114,65 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CDirect::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: CreateSurfaces(); break;
-    case WM_DESTROY: PostQuitMessage(0); break;
-    case WM_SIZE: OnSize(wParam, lParam); break;
-    case WM_ACTIVATE: OnActivate(wParam, lParam); break;
-    case WM_PAINT: Paint(); break;
-    case WM_CLOSE: DestroyWindow(g_mainWindow); break;
-    case WM_ERASEBKGND: break;  // the back buffer covers everything at the next paint
-    case WM_GETMINMAXINFO: OnGetMinMaxInfo(wParam, lParam); break;
-    case WM_KEYDOWN: OnKeyDown(wParam, lParam); break;
-    case WM_KEYUP: OnKeyUp(wParam, lParam); break;
-    case WM_COMMAND: OnCommand(wParam, lParam); break;
-    case WM_TIMER: OnTimer(wParam, lParam); break;
-    case WM_MOUSEMOVE: OnMouseMove(wParam, lParam); break;
-    case WM_LBUTTONDOWN: OnLButtonDown(wParam, lParam); break;
-    case WM_LBUTTONUP: OnLButtonUp(wParam, lParam); break;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(wParam, lParam); break;
-    case WM_RBUTTONDOWN: OnRButtonDown(wParam, lParam); break;
-    case WM_RBUTTONUP: OnRButtonUp(wParam, lParam); break;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk(wParam, lParam); break;
-    case WM_MOUSEWHEEL: OnMouseWheel(wParam, lParam); break;
+    case WM_CREATE:
+      CreateSurfaces();
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      break;
+    case WM_SIZE:
+      OnSize(wParam, lParam);
+      break;
+    case WM_ACTIVATE:
+      OnActivate(wParam, lParam);
+      break;
+    case WM_PAINT:
+      Paint();
+      break;
+    case WM_CLOSE:
+      DestroyWindow(g_mainWindow);
+      break;
+    case WM_ERASEBKGND:
+      break;  // the back buffer covers everything at the next paint
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(wParam, lParam);
+      break;
+    case WM_KEYDOWN:
+      OnKeyDown(wParam, lParam);
+      break;
+    case WM_KEYUP:
+      OnKeyUp(wParam, lParam);
+      break;
+    case WM_COMMAND:
+      OnCommand(wParam, lParam);
+      break;
+    case WM_TIMER:
+      OnTimer(wParam, lParam);
+      break;
+    case WM_MOUSEMOVE:
+      OnMouseMove(wParam, lParam);
+      break;
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(wParam, lParam);
+      break;
+    case WM_LBUTTONUP:
+      OnLButtonUp(wParam, lParam);
+      break;
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDblClk(wParam, lParam);
+      break;
+    case WM_RBUTTONDOWN:
+      OnRButtonDown(wParam, lParam);
+      break;
+    case WM_RBUTTONUP:
+      OnRButtonUp(wParam, lParam);
+      break;
+    case WM_RBUTTONDBLCLK:
+      OnRButtonDblClk(wParam, lParam);
+      break;
+    case WM_MOUSEWHEEL:
+      OnMouseWheel(wParam, lParam);
+      break;
     default:
       if (message <= WM_USER) return DefWindowProcA(g_mainWindow, message, wParam, lParam);
       OnUserMessage(message, wParam, lParam);

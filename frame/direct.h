@@ -6,8 +6,8 @@
 // released by destructors: teardown is explicit, in Run.
 #pragma once
 
-#include <windows.h>
 #include <gdiplus.h>
+#include <windows.h>
 
 #include "frame/drawing_objects.h"
 

@@ -4,8 +4,8 @@
 // recorded, never reported: drawing goes on.
 #pragma once
 
-#include <windows.h>
 #include <gdiplus.h>
+#include <windows.h>
 
 #include <new>
 
@@ -48,11 +48,13 @@ T* AllocateObject() {
 
 // Graphics drawing into a window's device context; null when the object could not be allocated.
 GraphicsObject* NewWindowGraphics(HDC dc);
-// Graphics drawing into a bitmap; without a bitmap object the handle stays null and no status is kept.
+// Graphics drawing into a bitmap; without a bitmap object the handle stays null and no status is
+// kept.
 GraphicsObject* NewImageGraphics(BitmapObject* bitmap);
 void DeleteGraphicsObject(GraphicsObject* graphics);
 
-// A width x height 32-bit ARGB bitmap; the handle is null and the status a failure when GDI+ refuses the size.
+// A width x height 32-bit ARGB bitmap; the handle is null and the status a failure when GDI+
+// refuses the size.
 BitmapObject* NewBitmapObject(INT width, INT height);
 void DeleteBitmapObject(BitmapObject* bitmap);
 

@@ -34,8 +34,7 @@ GpFont* CreateSmallFont() {
     family = GenericSansSerif();
   }
   GpFont* font = nullptr;
-  if (family &&
-      GdipCreateFont(family, kFontPoints, FontStyleRegular, UnitPoint, &font) != Ok) {
+  if (family && GdipCreateFont(family, kFontPoints, FontStyleRegular, UnitPoint, &font) != Ok) {
     font = nullptr;
     GpFontFamily* fallback = GenericSansSerif();
     if (fallback) GdipCreateFont(fallback, kFontPoints, FontStyleRegular, UnitPoint, &font);

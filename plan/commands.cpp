@@ -18,13 +18,26 @@ enum Command : WPARAM {
 // The whole wParam is compared: a notification with a non-zero high word matches nothing.
 void CGame::OnCommand(WPARAM wParam, LPARAM) {
   switch (wParam) {
-    case kSave: SavePlan(); break;
-    case kExportImage: ExportImage(); break;
-    case kLoad: LoadPlan(); break;
-    case kExit: ConfirmClose(); break;
-    case kAbout: MessageBoxA(g_mainWindow, kAboutText, "About", MB_OK); break;
-    case kHowToUse: MessageBoxA(g_mainWindow, kHelpText, kHelpCaption, MB_OK); break;
-    default: break;  // "Комната", "Доска" and "Кол-во шагов" have no action
+    case kSave:
+      SavePlan();
+      break;
+    case kExportImage:
+      ExportImage();
+      break;
+    case kLoad:
+      LoadPlan();
+      break;
+    case kExit:
+      ConfirmClose();
+      break;
+    case kAbout:
+      MessageBoxA(g_mainWindow, kAboutText, "About", MB_OK);
+      break;
+    case kHowToUse:
+      MessageBoxA(g_mainWindow, kHelpText, kHelpCaption, MB_OK);
+      break;
+    default:
+      break;  // "Комната", "Доска" and "Кол-во шагов" have no action
   }
 }
 

@@ -44,10 +44,9 @@ void CGame::DrawInfo() {
   const int64_t plank_area = static_cast<int64_t>(plank_height) * plank_width;
   // A plank area of 0 cannot divide; the estimate then stays 0.
   const int64_t estimate =
-      plank_area == 0 ? 0
-                      : static_cast<int64_t>(static_cast<double>(area) /
-                                                 static_cast<double>(plank_area) +
-                                             1.0);
+      plank_area == 0
+          ? 0
+          : static_cast<int64_t>(static_cast<double>(area) / static_cast<double>(plank_area) + 1.0);
   WCHAR number[24];
   FormatDecimal(area, number);
   draw_line(wsprintfW(text_buffer, WIDE("Площадь комнаты = %s кв.ед"), number));

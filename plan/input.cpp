@@ -22,10 +22,19 @@ int32_t SaturatingAdd(int32_t value, int64_t delta, int64_t limit) {
 
 void CGame::OnKeyUp(WPARAM wParam, LPARAM) {
   switch (wParam) {
-    case VK_ESCAPE: ConfirmClose(); break;
-    case VK_ADD: scale = scale + kKeyZoomStep; Render(); break;
-    case VK_SUBTRACT: scale = scale - kKeyZoomStep; Render(); break;
-    default: break;
+    case VK_ESCAPE:
+      ConfirmClose();
+      break;
+    case VK_ADD:
+      scale = scale + kKeyZoomStep;
+      Render();
+      break;
+    case VK_SUBTRACT:
+      scale = scale - kKeyZoomStep;
+      Render();
+      break;
+    default:
+      break;
   }
 }
 

@@ -63,8 +63,9 @@ void CGame::DrawRows() {
   // Without positive sizes and slots the passes and the plank loop would never end.
   if (pw <= 0 || ph <= 0 || n <= 0 || row_offsets.size() != static_cast<size_t>(n)) return;
 
-  std::vector<int64_t> offset(row_offsets.begin(), row_offsets.end());  // W: where the next plank begins
-  std::vector<int64_t> piece(n, 0);                                      // P: latest plank number
+  std::vector<int64_t> offset(row_offsets.begin(),
+                              row_offsets.end());  // W: where the next plank begins
+  std::vector<int64_t> piece(n, 0);                // P: latest plank number
   const std::optional<int64_t> slot_label_y = SlotLabelY(scale);
 
   auto line = [this](PenObject* pen, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {

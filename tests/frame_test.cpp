@@ -139,8 +139,11 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTheRunStillEndsWith0) {
     bool window_shown;
     bool palette_created;
   } cases[] = {
-      {"GDI+", [](FailedGame&) { standin::testing::FailNextGdiplusStartup(); },
-       {"GdiplusStartup() - FAILED", "Init() - FAILED"}, false, false},
+      {"GDI+",
+       [](FailedGame&) { standin::testing::FailNextGdiplusStartup(); },
+       {"GdiplusStartup() - FAILED", "Init() - FAILED"},
+       false,
+       false},
       {"class",
        [](FailedGame&) {
          WNDCLASSA taken{};
@@ -148,10 +151,19 @@ TEST_F(Startup, EachFailingStepShowsItsBoxesAndTheRunStillEndsWith0) {
          taken.lpszClassName = "Vantrel";
          RegisterClassA(&taken);
        },
-       {"RegisterClass() - FAILED", "Init() - FAILED"}, false, true},
-      {"window", [](FailedGame&) { standin::testing::FailNextCreateWindow(); },
-       {"CreateWindow() - FAILED", "Init() - FAILED"}, false, true},
-      {"setup", [](FailedGame& game) { game.setup_result = false; }, {"Setup() - FAILED"}, true, true},
+       {"RegisterClass() - FAILED", "Init() - FAILED"},
+       false,
+       true},
+      {"window",
+       [](FailedGame&) { standin::testing::FailNextCreateWindow(); },
+       {"CreateWindow() - FAILED", "Init() - FAILED"},
+       false,
+       true},
+      {"setup",
+       [](FailedGame& game) { game.setup_result = false; },
+       {"Setup() - FAILED"},
+       true,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,7 +42,8 @@ TEST_F(ImageExport, DefaultPlanWritesPngDataOfTheRoomAtScale) {
   EXPECT_EQ(game.shift_X, 13);
   EXPECT_EQ(game.shift_Y, -7);
   EXPECT_EQ(game.scale, 0.5);
-  for (const auto& call : calls) EXPECT_NE(call.graphics, screen_target->handle) << "the frame is not touched";
+  for (const auto& call : calls)
+    EXPECT_NE(call.graphics, screen_target->handle) << "the frame is not touched";
 
   std::ifstream file("123.bmp", std::ios::binary);
   char signature[8] = {};
@@ -94,7 +95,8 @@ TEST_F(ImageExport, LookupEncoderIsExactAndCaseSensitive) {
   std::vector<char> buffer(size);
   auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
   Gdiplus::DllExports::GdipGetImageEncoders(count, size, encoders);
-  for (const WCHAR* type : {WIDE("image/png"), WIDE("image/bmp"), WIDE("image/jpeg"), WIDE("image/tiff")}) {
+  for (const WCHAR* type :
+       {WIDE("image/png"), WIDE("image/bmp"), WIDE("image/jpeg"), WIDE("image/tiff")}) {
     const int index = game.LookupEncoder(type, &clsid);
     ASSERT_GE(index, 0);
     ASSERT_LT(static_cast<UINT>(index), count);

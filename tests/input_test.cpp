@@ -20,7 +20,8 @@ QWidget* Client() { return standin::testing::ClientWidget(g_mainWindow); }
 
 void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
   QWidget* client = Client();
-  QMouseEvent event(type, QPointF(at), QPointF(client->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QMouseEvent event(type, QPointF(at), QPointF(client->mapToGlobal(at)), button, held,
+                    Qt::NoModifier);
   QApplication::sendEvent(client, &event);
 }
 void Press(Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
@@ -66,7 +67,10 @@ class Input : public testing::Test {
 
 TEST_F(Input, LeftDragPansByExactlyThePointerMovement) {
   Run({
-      [] { Press(Qt::LeftButton, Qt::LeftButton, {100, 100}); standin::testing::BeginDrawTrace(); },
+      [] {
+        Press(Qt::LeftButton, Qt::LeftButton, {100, 100});
+        standin::testing::BeginDrawTrace();
+      },
       [&] {
         ExpectNothingDrawnSince();
         EXPECT_TRUE(game.dragging_room);
@@ -100,14 +104,21 @@ TEST_F(Input, RightDragMovesTheOffsetOfThePickedRowsSlot) {
     const char* name;
     int press_x;  // client x at the default scale 0.5: a row is 97 pixels wide
     int slot;
-  } cases[] = {{"row 0", 10, 0}, {"row 1", 100, 1}, {"row 3", 3 * 97 + 10, 1}, {"row 4", 4 * 97 + 5, 0}};
+  } cases[] = {
+      {"row 0", 10, 0}, {"row 1", 100, 1}, {"row 3", 3 * 97 + 10, 1}, {"row 4", 4 * 97 + 5, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedGame game;
     game.steps = {
-        [&] { Press(Qt::RightButton, Qt::RightButton, {c.press_x, 300}); },
-        [&] { Move(Qt::RightButton, {c.press_x + 25, 340}); },
-        [&] { Move(Qt::RightButton, {c.press_x - 60, 330}); },
+        [&] {
+          Press(Qt::RightButton, Qt::RightButton, {c.press_x, 300});
+        },
+        [&] {
+          Move(Qt::RightButton, {c.press_x + 25, 340});
+        },
+        [&] {
+          Move(Qt::RightButton, {c.press_x - 60, 330});
+        },
         [&] {
           EXPECT_EQ(game.row_offsets[c.slot], 30) << "the vertical movement, in plan units";
           EXPECT_EQ(game.row_offsets[1 - c.slot], 0);
@@ -123,15 +134,23 @@ TEST_F(Input, RightDragMovesTheOffsetOfThePickedRowsSlot) {
 
 TEST_F(Input, WithBothButtonsOnlyTheViewMoves) {
   Run({
-      [] { Press(Qt::RightButton, Qt::RightButton, {10, 300}); },
-      [] { Press(Qt::LeftButton, Qt::LeftButton | Qt::RightButton, {10, 300}); },
-      [] { Move(Qt::LeftButton | Qt::RightButton, {20, 320}); },
+      [] {
+        Press(Qt::RightButton, Qt::RightButton, {10, 300});
+      },
+      [] {
+        Press(Qt::LeftButton, Qt::LeftButton | Qt::RightButton, {10, 300});
+      },
+      [] {
+        Move(Qt::LeftButton | Qt::RightButton, {20, 320});
+      },
       [&] {
         EXPECT_EQ(game.shift_Y, 20);
         EXPECT_EQ(game.row_offsets[0], 0);
         Release(Qt::LeftButton, Qt::RightButton, {20, 320});
       },
-      [] { Move(Qt::RightButton, {20, 335}); },
+      [] {
+        Move(Qt::RightButton, {20, 335});
+      },
       [&] {
         EXPECT_EQ(game.shift_Y, 20);
         EXPECT_EQ(game.row_offsets[0], 15) << "after the left release the right drag goes on";
@@ -160,7 +179,9 @@ TEST_F(Input, RightPressWithoutARowStartsNoDrag) {
           game.shift_X = c.shift_X;
           Press(Qt::RightButton, Qt::RightButton, {c.press_x, 300});
         },
-        [&] { Move(Qt::RightButton, {c.press_x, 350}); },
+        [&] {
+          Move(Qt::RightButton, {c.press_x, 350});
+        },
         [&] {
           EXPECT_FALSE(game.dragging_row);
           EXPECT_EQ(game.row_offsets, (std::vector<int32_t>{0, 0}));

@@ -2,13 +2,13 @@
 // show, and that a failed save or load loses and changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "plan/game.h"
 #include "plan/plan_file.h"
@@ -83,8 +83,8 @@ TEST_F(PlanFile, SaveThenLoadGivesThePlanBack) {
 TEST_F(PlanFile, RefusedFilesChangeNothing) {
   const std::string good = FormatPlan({5, 6, 0.7, 4000, 3000, 200, 1000, 3, {1, 2, 3}});
   const std::string cases[] = {
-      good.substr(0, good.size() - 8),             // too few offsets
-      "[shift_X] 12abc\r\n" + good.substr(13),     // 12abc on line 1
+      good.substr(0, good.size() - 8),          // too few offsets
+      "[shift_X] 12abc\r\n" + good.substr(13),  // 12abc on line 1
       "[shift_X] 99999999999\r\n" + good.substr(13),
       std::string(1024, 'x') + " 1\r\n" + good.substr(13),
       "",
@@ -135,8 +135,9 @@ TEST_F(PlanFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
   const fs::path directory = here / "read-only";
   fs::create_directory(directory);
   WriteFile((directory / "save.txt").string(), "kept\r\n");
-  fs::permissions(directory, fs::perms::owner_write | fs::perms::group_write |
-                                 fs::perms::others_write, fs::perm_options::remove);
+  fs::permissions(directory,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   ASSERT_EQ(chdir(directory.c_str()), 0);
   if (geteuid() == 0) {
     fs::permissions(directory, fs::perms::others_exec, fs::perm_options::add);

@@ -36,7 +36,9 @@ struct Row {
   std::vector<Label> bottom_labels;  // red vertical at the far wall
 };
 
-int Number(const DrawCall& call) { return std::stoi(std::string(call.text.begin(), call.text.end())); }
+int Number(const DrawCall& call) {
+  return std::stoi(std::string(call.text.begin(), call.text.end()));
+}
 
 std::vector<Row> DecodeRows(const std::vector<DrawCall>& calls, int slot_label_y) {
   std::vector<Row> rows;
@@ -193,7 +195,8 @@ TEST_F(PlanLayout, NegativeRoomWidthDrawsOnlyTheOutline) {
 TEST_F(PlanLayout, RoomOutlineWallsInOrder) {
   const std::vector<DrawCall> room = Trace(&CGame::DrawRoom);
   ASSERT_EQ(room.size(), 4u);
-  const int walls[4][4] = {{0, 0, 0, 2780}, {0, 0, 3250, 0}, {0, 2780, 3250, 2780}, {3250, 0, 3250, 2780}};
+  const int walls[4][4] = {
+      {0, 0, 0, 2780}, {0, 0, 3250, 0}, {0, 2780, 3250, 2780}, {3250, 0, 3250, 2780}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(room[i].x1 - kShift, walls[i][0]);
     EXPECT_EQ(room[i].y1 - kShift, walls[i][1]);

@@ -48,7 +48,8 @@ TEST_F(RenderIdentity, FramesMatchTheReferencesPixelForPixel) {
     for (const View& view : kViews) {
       const std::string name = std::string(plan.name) + "_" + view.name;
       SCOPED_TRACE(name);
-      const QImage reference(QString::fromStdString(std::string(TESSAVO_FIXTURES "/render_") + name + ".png"));
+      const QImage reference(
+          QString::fromStdString(std::string(TESSAVO_FIXTURES "/render_") + name + ".png"));
       ASSERT_FALSE(reference.isNull()) << "missing reference image";
       const QImage frame = Render(plan, view, bitmap_);
       ASSERT_EQ(frame.size(), reference.size());

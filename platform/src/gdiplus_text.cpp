@@ -48,7 +48,8 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   QPainter& painter = target.painter();
   const QColor color = QColor::fromRgba(FillOf(brush)->color);
   // A pen or transform change costs more than a short label's glyphs.
-  if (painter.pen().color() != color || painter.pen().style() != Qt::SolidLine) painter.setPen(color);
+  if (painter.pen().color() != color || painter.pen().style() != Qt::SolidLine)
+    painter.setPen(color);
   if (vertical) {
     painter.setTransform(place);
     for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(0, 0), run);

@@ -20,11 +20,11 @@ struct DrawCall {
   Kind kind;
   const Gdiplus::GpGraphics* graphics;
   Gdiplus::Status status;  // what the call returned
-  Gdiplus::ARGB color;     // clear colour, pen colour or brush colour (0 when the pen/brush was null)
-  int x1, y1, x2, y2;      // line end points; image position in x1, y1
-  float x, y;              // text layout origin
-  std::u16string text;     // text as passed (length applied)
-  bool vertical;           // text drawn with StringFormatFlagsDirectionVertical
+  Gdiplus::ARGB color;  // clear colour, pen colour or brush colour (0 when the pen/brush was null)
+  int x1, y1, x2, y2;   // line end points; image position in x1, y1
+  float x, y;           // text layout origin
+  std::u16string text;  // text as passed (length applied)
+  bool vertical;        // text drawn with StringFormatFlagsDirectionVertical
   std::u16string fontFamily;  // family the font resolved to; empty when the font was null
 };
 
