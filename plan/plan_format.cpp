@@ -42,7 +42,8 @@ class PlanReader {
     }
     if (pos_ == digits) return false;
     const int64_t result = negative ? -magnitude : magnitude;
-    if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
+    if (result < std::numeric_limits<int32_t>::min() ||
+        result > std::numeric_limits<int32_t>::max())
       return false;
     value = static_cast<int32_t>(result);
     return true;
@@ -98,15 +99,17 @@ class PlanReader {
 
 std::string FormatScale(double value) {
   char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
-  std::string text(buffer, end);
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
   const size_t e = text.find('e');
-  if (e != std::string::npos) {
-    // to_chars writes at least two exponent digits; the file always has three.
-    const size_t digits = e + 2;
-    while (text.size() - digits < 3) text.insert(digits, "0");
-  }
-  return text;
+  if (e == std::string_view::npos) return std::string(text);
+  // to_chars writes at least two exponent digits; the file always has three.
+  const std::string_view digits = text.substr(e + 2);
+  std::string padded(text.substr(0, e + 2));
+  if (digits.size() < 3) padded.append(3 - digits.size(), '0');
+  padded.append(digits);
+  return padded;
 }
 
 std::string FormatPlan(const PlanValues& plan) {
@@ -126,7 +129,9 @@ std::string FormatPlan(const PlanValues& plan) {
 std::optional<PlanValues> ParsePlan(std::string_view text) {
   PlanReader reader(text);
   PlanValues plan;
-  auto integer = [&reader](int32_t& field) { return reader.SkipLabel() && reader.ReadInteger(field); };
+  auto integer = [&reader](int32_t& field) {
+    return reader.SkipLabel() && reader.ReadInteger(field);
+  };
   const bool header = integer(plan.shift_X) && integer(plan.shift_Y) && reader.SkipLabel() &&
                       reader.ReadDouble(plan.scale) && integer(plan.room_width) &&
                       integer(plan.room_height) && integer(plan.plank_width) &&
