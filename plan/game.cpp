@@ -23,3 +23,20 @@ CGame::CGame()
 
 std::optional<int32_t> CGame::MapX(int32_t x) const { return MapToScreen(x, scale, shift_X); }
 std::optional<int32_t> CGame::MapY(int32_t y) const { return MapToScreen(y, scale, shift_Y); }
+
+PlanValues CGame::CurrentPlan() const {
+  return {shift_X,     shift_Y,      scale,     room_width, room_height,
+          plank_width, plank_height, row_count, row_offsets};
+}
+
+void CGame::ApplyPlan(PlanValues plan) {
+  shift_X = plan.shift_X;
+  shift_Y = plan.shift_Y;
+  scale = plan.scale;
+  room_width = plan.room_width;
+  room_height = plan.room_height;
+  plank_width = plan.plank_width;
+  plank_height = plan.plank_height;
+  row_count = plan.row_count;
+  row_offsets = std::move(plan.row_offsets);
+}

@@ -10,6 +10,7 @@
 
 #include "frame/direct.h"
 #include "frame/palette.h"
+#include "plan/plan_values.h"
 
 class CGame : public CDirect {
  public:
@@ -37,6 +38,9 @@ class CGame : public CDirect {
 
   void SavePlan();
   void LoadPlan();
+  // The plan's dimensions, offsets and view as the plan file holds them.
+  PlanValues CurrentPlan() const;
+  void ApplyPlan(PlanValues plan);
   void ExportImage();
   int LookupEncoder(const WCHAR* mimeType, CLSID* clsid);
 

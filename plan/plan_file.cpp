@@ -41,8 +41,7 @@ std::optional<PlanValues> ReadPlanFile() {
 }
 
 void CGame::SavePlan() {
-  const bool saved = WritePlanFile({shift_X, shift_Y, scale, room_width, room_height, plank_width,
-                                    plank_height, row_count, row_offsets});
+  const bool saved = WritePlanFile(CurrentPlan());
   MessageBoxA(g_mainWindow, kPlanFile, saved ? kSaved : kNotSaved, MB_OK);
 }
 
@@ -52,15 +51,7 @@ void CGame::LoadPlan() {
     MessageBoxA(g_mainWindow, kPlanFile, kNotLoaded, MB_OK);
     return;
   }
-  shift_X = plan->shift_X;
-  shift_Y = plan->shift_Y;
-  scale = plan->scale;
-  room_width = plan->room_width;
-  room_height = plan->room_height;
-  plank_width = plan->plank_width;
-  plank_height = plan->plank_height;
-  row_count = plan->row_count;
-  row_offsets = std::move(plan->row_offsets);
+  ApplyPlan(std::move(*plan));
   MessageBoxA(g_mainWindow, kPlanFile, kLoaded, MB_OK);
   Render();
 }

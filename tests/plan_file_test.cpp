@@ -28,11 +28,6 @@ void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-PlanValues ValuesOf(const CGame& game) {
-  return {game.shift_X,     game.shift_Y,      game.scale,     game.room_width, game.room_height,
-          game.plank_width, game.plank_height, game.row_count, game.row_offsets};
-}
-
 class PlanFile : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,7 +64,7 @@ TEST_F(PlanFile, SaveThenLoadGivesThePlanBack) {
   game.row_offsets = {-300, 3000, 5};
   game.room_width = 30000;
   EXPECT_EQ(Caption(&CGame::SavePlan), "Сохранено");
-  PlanValues expected = ValuesOf(game);
+  PlanValues expected = game.CurrentPlan();
   expected.scale = 0.8;
 
   CGame loaded;
@@ -77,7 +72,7 @@ TEST_F(PlanFile, SaveThenLoadGivesThePlanBack) {
   loaded.LoadPlan();
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].caption, "Загружено");
-  EXPECT_EQ(ValuesOf(loaded), expected);
+  EXPECT_EQ(loaded.CurrentPlan(), expected);
 }
 
 TEST_F(PlanFile, RefusedFilesChangeNothing) {
@@ -91,18 +86,18 @@ TEST_F(PlanFile, RefusedFilesChangeNothing) {
   };
   game.shift_X = 77;
   game.row_offsets = {4, 4};
-  const PlanValues before = ValuesOf(game);
+  const PlanValues before = game.CurrentPlan();
   for (const std::string& content : cases) {
     WriteFile("save.txt", content);
     EXPECT_EQ(Caption(&CGame::LoadPlan), "НЕ Загружено") << content;
-    EXPECT_EQ(ValuesOf(game), before) << content;
+    EXPECT_EQ(game.CurrentPlan(), before) << content;
   }
 }
 
 TEST_F(PlanFile, MissingFileIsNotLoaded) {
-  const PlanValues before = ValuesOf(game);
+  const PlanValues before = game.CurrentPlan();
   EXPECT_EQ(Caption(&CGame::LoadPlan), "НЕ Загружено");
-  EXPECT_EQ(ValuesOf(game), before);
+  EXPECT_EQ(game.CurrentPlan(), before);
 }
 
 TEST_F(PlanFile, SaveCutShortKeepsTheOldFile) {
@@ -146,7 +141,7 @@ TEST_F(PlanFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
     if (child == 0) {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
       if (std::ofstream("probe")) _exit(4);  // the directory must really refuse us
-      _exit(WritePlanFile(ValuesOf(game)) ? 1 : 0);
+      _exit(WritePlanFile(game.CurrentPlan()) ? 1 : 0);
     }
     int status = 0;
     waitpid(child, &status, 0);
