@@ -6,8 +6,9 @@
 // released by destructors: teardown is explicit, in Run.
 #pragma once
 
-#include <gdiplus.h>
 #include <windows.h>
+
+#include <gdiplus.h>
 
 #include "frame/drawing_objects.h"
 

@@ -4,8 +4,9 @@
 // recorded, never reported: drawing goes on.
 #pragma once
 
-#include <gdiplus.h>
 #include <windows.h>
+
+#include <gdiplus.h>
 
 #include <new>
 

@@ -1,6 +1,8 @@
 // Clearing, lines and images, pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <chrono>

@@ -1,6 +1,8 @@
 // The encoder list and saving bitmaps to files.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <QByteArray>

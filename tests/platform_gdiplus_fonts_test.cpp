@@ -1,6 +1,8 @@
 // Font families: the platform's names, missing families, the generic sans face.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <QFontDatabase>
@@ -168,7 +170,7 @@ TEST_F(Fonts, FontOutlivesItsFamily) {
 struct BadFont {
   const char* name;
   REAL size;
-  INT unit;
+  Unit unit;
 };
 
 class FontArguments : public Fonts, public ::testing::WithParamInterface<BadFont> {};
@@ -188,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFont{"ZeroSize", 0, UnitPoint}, BadFont{"NegativeSize", -8, UnitPoint},
                       BadFont{"NotANumber", std::numeric_limits<REAL>::quiet_NaN(), UnitPixel},
                       BadFont{"Enormous", 1e30f, UnitPixel}, BadFont{"DisplayUnit", 8, UnitDisplay},
-                      BadFont{"NoSuchUnit", 8, 42}),
+                      BadFont{"NoSuchUnit", 8, static_cast<Unit>(42)}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Start-up, the allocator, bitmap sizes, and calls given no object.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <climits>

@@ -1,6 +1,8 @@
 // Drawing text: where it lands, how it turns, and that it lands the same way every time.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <algorithm>

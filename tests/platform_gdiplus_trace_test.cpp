@@ -1,6 +1,8 @@
 // The drawing trace: every drawing call with its arguments and status.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <climits>

@@ -1,6 +1,8 @@
 // Graphics made from a window's device context draw into its client area.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <QApplication>

@@ -2,8 +2,9 @@
 // DestroyWindow is what closes, and a dead handle makes every call fail harmlessly.
 #include <gtest/gtest.h>
 
-#include <gdiplus.h>
 #include <windows.h>
+
+#include <gdiplus.h>
 
 #include <QApplication>
 #include <QPointer>

@@ -3,8 +3,9 @@
 // reachable only while the device context is live.
 #include <gtest/gtest.h>
 
-#include <gdiplus.h>
 #include <windows.h>
+
+#include <gdiplus.h>
 
 #include <QApplication>
 #include <QImage>

@@ -4,7 +4,10 @@
 // The implementation lives in platform/src and draws with QPainter on QImage.
 #pragma once
 
-#include <windows.h>
+// As on the platform, <windows.h> comes first and declares what this builds on.
+#ifndef WINAPI
+#error "<gdiplus.h> needs <windows.h> before it"
+#endif
 
 #define WINGDIPAPI WINAPI
 #define GDIPCONST const
@@ -14,7 +17,6 @@ namespace Gdiplus {
 typedef float REAL;
 typedef DWORD ARGB;
 typedef INT PixelFormat;
-typedef std::uint32_t UINT32;
 
 #define PixelFormatIndexed 0x00010000
 #define PixelFormatGDI 0x00020000
@@ -88,8 +90,8 @@ class GpSolidFill : public GpBrush {};
 class GpPen;
 class GpStringFormat;
 
-enum DebugEventLevel { DebugEventLevelFatal, DebugEventLevelWarning };
-typedef void(WINAPI* DebugEventProc)(DebugEventLevel level, CHAR* message);
+// An untyped pointer, as the Windows build's SDK (mingw-w64) declares it.
+typedef void* DebugEventProc;
 
 struct GdiplusStartupInput {
   UINT32 GdiplusVersion;
@@ -111,22 +113,24 @@ typedef void(WINAPI* NotificationUnhookProc)(ULONG_PTR token);
 struct GdiplusStartupOutput {
   NotificationHookProc NotificationHook;
   NotificationUnhookProc NotificationUnhook;
+
+  GdiplusStartupOutput() : NotificationHook(nullptr), NotificationUnhook(nullptr) {}
 };
 
 struct ImageCodecInfo {
   CLSID Clsid;
   GUID FormatID;
-  const WCHAR* CodecName;
-  const WCHAR* DllName;
-  const WCHAR* FormatDescription;
-  const WCHAR* FilenameExtension;
-  const WCHAR* MimeType;
+  WCHAR* CodecName;
+  WCHAR* DllName;
+  WCHAR* FormatDescription;
+  WCHAR* FilenameExtension;
+  WCHAR* MimeType;
   DWORD Flags;
   DWORD Version;
   DWORD SigCount;
   DWORD SigSize;
-  const BYTE* SigPattern;
-  const BYTE* SigMask;
+  BYTE* SigPattern;
+  BYTE* SigMask;
 };
 
 struct EncoderParameters;
@@ -167,7 +171,7 @@ GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
                                                  GpFontFamily** family);
 GpStatus WINGDIPAPI GdipGetGenericFontFamilySansSerif(GpFontFamily** family);
 GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family);
-GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, INT unit,
+GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, Unit unit,
                                    GpFont** font);
 GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font);
 

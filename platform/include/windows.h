@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #define WINAPI
 #define CALLBACK
@@ -15,15 +14,17 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
-typedef std::uint32_t DWORD;
+// The platform's long is 32 bits; here long is 64, so the 32-bit types are ints.
+typedef unsigned int DWORD;
 typedef unsigned int UINT;
+typedef unsigned int UINT32;
 typedef int INT;
-typedef std::int32_t LONG;
-typedef std::uint32_t ULONG;
-typedef std::int64_t LONG_PTR;
-typedef std::uint64_t UINT_PTR;
-typedef std::uint64_t ULONG_PTR;
-typedef std::uint64_t SIZE_T;
+typedef int LONG;
+typedef unsigned int ULONG;
+typedef long long LONG_PTR;
+typedef unsigned long long UINT_PTR;
+typedef unsigned long long ULONG_PTR;
+typedef ULONG_PTR SIZE_T;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
@@ -38,12 +39,14 @@ typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
 typedef void* HANDLE;
 
-struct GUID {
+// Records have the platform's tag names: "struct POINT" is refused here as it is there.
+struct _GUID {
   DWORD Data1;
   WORD Data2;
   WORD Data3;
   BYTE Data4[8];
 };
+typedef _GUID GUID;
 typedef GUID CLSID;
 
 #define TRUE 1
@@ -53,7 +56,7 @@ typedef GUID CLSID;
 typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef struct HICON__* HICON;
-typedef struct HCURSOR__* HCURSOR;
+typedef HICON HCURSOR;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HMENU__* HMENU;
 typedef struct HDC__* HDC;
@@ -61,21 +64,23 @@ typedef void* HGDIOBJ;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
-struct POINT {
+struct tagPOINT {
   LONG x;
   LONG y;
 };
+typedef tagPOINT POINT;
 typedef POINT* LPPOINT;
 
-struct RECT {
+struct tagRECT {
   LONG left;
   LONG top;
   LONG right;
   LONG bottom;
 };
+typedef tagRECT RECT;
 typedef RECT* LPRECT;
 
-struct MSG {
+struct tagMSG {
   HWND hwnd;
   UINT message;
   WPARAM wParam;
@@ -83,9 +88,10 @@ struct MSG {
   DWORD time;
   POINT pt;
 };
+typedef tagMSG MSG;
 typedef MSG* LPMSG;
 
-struct WNDCLASSA {
+struct tagWNDCLASSA {
   UINT style;
   WNDPROC lpfnWndProc;
   int cbClsExtra;
@@ -97,8 +103,9 @@ struct WNDCLASSA {
   LPCSTR lpszMenuName;
   LPCSTR lpszClassName;
 };
+typedef tagWNDCLASSA WNDCLASSA;
 
-struct CREATESTRUCTA {
+struct tagCREATESTRUCTA {
   LPVOID lpCreateParams;
   HINSTANCE hInstance;
   HMENU hMenu;
@@ -112,16 +119,18 @@ struct CREATESTRUCTA {
   LPCSTR lpszClass;
   DWORD dwExStyle;
 };
+typedef tagCREATESTRUCTA CREATESTRUCTA;
 
-struct MINMAXINFO {
+struct tagMINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;
   POINT ptMaxPosition;
   POINT ptMinTrackSize;
   POINT ptMaxTrackSize;
 };
+typedef tagMINMAXINFO MINMAXINFO;
 
-struct PAINTSTRUCT {
+struct tagPAINTSTRUCT {
   HDC hdc;
   BOOL fErase;
   RECT rcPaint;
@@ -129,14 +138,13 @@ struct PAINTSTRUCT {
   BOOL fIncUpdate;
   BYTE rgbReserved[32];
 };
+typedef tagPAINTSTRUCT PAINTSTRUCT;
 
 #define LOWORD(l) ((WORD)(((ULONG_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((ULONG_PTR)(l)) >> 16) & 0xffff))
 #define MAKELONG(a, b) ((LONG)(((WORD)(((ULONG_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((ULONG_PTR)(b)) & 0xffff))) << 16))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 #define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)

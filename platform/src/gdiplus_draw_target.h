@@ -3,6 +3,8 @@
 // afresh for each call because the window may have re-allocated or dropped it.
 #pragma once
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <QImage>

@@ -105,7 +105,7 @@ GpStatus WINGDIPAPI GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodec
   if (size < EncodersBytes()) return InsufficientBuffer;
   auto* strings = reinterpret_cast<WCHAR*>(encoders + list.size());
   auto store = [&strings](const QString& text) {
-    const WCHAR* stored = strings;
+    WCHAR* stored = strings;
     std::memcpy(strings, text.constData(), text.size() * sizeof(WCHAR));
     strings += text.size();
     *strings++ = u'\0';

@@ -1,6 +1,8 @@
 // The image encoders: one per MIME type Qt can write here.
 #pragma once
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <QByteArray>

@@ -90,7 +90,7 @@ GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family) {
   return Ok;
 }
 
-GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, INT unit,
+GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, Unit unit,
                                    GpFont** font) {
   if (!family || !font) return InvalidParameter;
   const qreal pixels = emSize * PixelsPer(unit);

@@ -1,6 +1,8 @@
 // What stands behind the GDI+ handles.
 #pragma once
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <QImage>

@@ -1,4 +1,6 @@
 // Start-up and the GDI+ allocator.
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <cstdlib>
@@ -29,7 +31,10 @@ extern "C" Status WINAPI GdiplusStartup(ULONG_PTR* token, const GdiplusStartupIn
   if (!token || !input) return InvalidParameter;
   if (input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;
   standin::EnsureQtApplication();
-  if (output) *output = {HookNotifications, UnhookNotifications};
+  if (output) {
+    output->NotificationHook = HookNotifications;
+    output->NotificationUnhook = UnhookNotifications;
+  }
   *token = ++last_token;
   return Ok;
 }

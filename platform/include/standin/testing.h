@@ -4,6 +4,8 @@
 // never includes this header.
 #pragma once
 
+#include <windows.h>
+
 #include <gdiplus.h>
 
 #include <string>
