@@ -26,9 +26,11 @@ bool PlanFitsLimits(const PlanValues& plan) {
   }
   // The passes run to the right wall plus one pass of n rows.
   if (std::llabs(rw) + (n + 1) * pw > kInt32Max) return false;
-  // Every row draws its planks across the room and a few lines and labels; only
-  // the first row of a slot starts at its offset, which may lie far off.
+  // Every row draws five items and a joint and a number per plank, a part plank
+  // counted whole; only the first row of a slot starts at its offset, which may
+  // lie far off. The walls and the panel's lines come on top.
   const int64_t rows = rw < 0 ? 0 : n * (rw / (n * pw) + 1);
-  const int64_t items = rows * (std::llabs(rh) / ph + 6) + n * (widest_offset / ph + 1);
+  const int64_t items =
+      rows * (2 * (std::llabs(rh) / ph) + 7) + 2 * n * (widest_offset / ph + 1) + 4 + 6 + n;
   return items <= kMaxDrawnItems;
 }

@@ -3,7 +3,9 @@
 // plan it gives saves, loads back the same, and draws without fault.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "plan/game.h"
 #include "plan/plan_format.h"
@@ -13,6 +15,25 @@ namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+bool IsWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// What a frame of this plan draws, counted row by row the way DrawRows walks
+// them rather than by the limit's closed form, so that a wrong bound shows.
+int64_t FrameItems(const PlanValues& plan) {
+  const int64_t pw = plan.plank_width, ph = plan.plank_height, n = plan.row_count;
+  const int64_t rw = plan.room_width, rh = plan.room_height;
+  std::vector<int64_t> at(plan.row_offsets.begin(), plan.row_offsets.end());
+  int64_t items = 4 + 6 + n;  // the room's walls and the panel's lines
+  for (int64_t x = pw; x <= rw + pw; x += n * pw) {
+    for (int64_t& start : at) {
+      const int64_t planks = start < rh ? (rh - start + ph - 1) / ph : 0;
+      items += 5 + 2 * planks;  // edge, slot label, two end labels, end line; a joint and a number per plank
+      start += planks * ph - rh;
+    }
+  }
+  return items;
 }
 
 // A small target: what the drawing must survive is the arithmetic, not the pixels.
@@ -50,6 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!plan) return 0;
   Check(PlanFitsLimits(*plan));
   Check(plan->row_offsets.size() == static_cast<size_t>(plan->row_count));
+  Check(FrameItems(*plan) <= kMaxDrawnItems);
+  // All or nothing: the text cut at the end of any word gives nothing until the
+  // plan is whole, and then this same plan; no field may be left at a default.
+  for (size_t cut = 1; cut < size; ++cut) {
+    if (!IsWhitespace(text[cut]) || IsWhitespace(text[cut - 1])) continue;
+    const auto part = ParsePlan(text.substr(0, cut));
+    if (!part) continue;
+    Check(*part == *plan);
+    break;
+  }
   const std::string saved = FormatPlan(*plan);
   const auto again = ParsePlan(saved);
   Check(again.has_value());
