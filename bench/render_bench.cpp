@@ -81,8 +81,17 @@ void BM_Render(benchmark::State& state, Plan plan) {
   for (auto _ : state) game.Render();
 }
 
+void BM_ExportImage(benchmark::State& state) {
+  BenchGame& game = Game();
+  game.Use(kDefault);
+  for (auto _ : state) {
+    if (!game.WriteImage()) state.SkipWithError("no picture written");
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ExportImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Render, default_plan, kDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Render, hall_30x20, kHall30x20)->Unit(benchmark::kMillisecond);

@@ -42,6 +42,9 @@ class CGame : public CDirect {
   PlanValues CurrentPlan() const;
   void ApplyPlan(PlanValues plan);
   void ExportImage();
+  // Draws the rows and the room into a picture of the room at the current scale
+  // and writes it as "123.bmp"; the view and the target are as before afterwards.
+  bool WriteImage();
   int LookupEncoder(const WCHAR* mimeType, CLSID* clsid);
 
   // Model-to-screen mapping: shift + x * scale truncated toward zero; nothing

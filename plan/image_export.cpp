@@ -50,6 +50,11 @@ int CGame::LookupEncoder(const WCHAR* mimeType, CLSID* clsid) {
 }
 
 void CGame::ExportImage() {
+  const bool written = WriteImage();
+  MessageBoxA(g_mainWindow, kImageFile, written ? kSaved : kNotSaved, MB_OK);
+}
+
+bool CGame::WriteImage() {
   const int32_t saved_shift_X = shift_X;
   const int32_t saved_shift_Y = shift_Y;
   GraphicsObject* const saved_target = g_target;
@@ -73,10 +78,10 @@ void CGame::ExportImage() {
                               WIDE("image/tiff"), WIDE("image/png")}) {
       have_encoder = LookupEncoder(type, &encoder) >= 0 || have_encoder;
     }
-    written = have_encoder && ReplaceFileContents(kImageFile, [&](const std::string& path) {
-                return GdipSaveImageToFile(bitmap->handle, Widen(path).c_str(), &encoder,
-                                           nullptr) == Ok;
-              });
+    written =
+        have_encoder && ReplaceFileContents(kImageFile, [&](const std::string& path) {
+          return GdipSaveImageToFile(bitmap->handle, Widen(path).c_str(), &encoder, nullptr) == Ok;
+        });
     DeleteGraphicsObject(g_target);
   }
   DeleteBitmapObject(bitmap);
@@ -84,5 +89,5 @@ void CGame::ExportImage() {
   g_target = saved_target;
   shift_X = saved_shift_X;
   shift_Y = saved_shift_Y;
-  MessageBoxA(g_mainWindow, kImageFile, written ? kSaved : kNotSaved, MB_OK);
+  return written;
 }
