@@ -1,0 +1,137 @@
+# tessavo.exe under Wine, driven like the Linux build under the same X server:
+# the window with its menu, a save, a load of a plan written here and a save
+# of it, the image export, and closing. The Windows build's files must equal
+# the Linux build's byte for byte, and its exported lines pixel for pixel.
+source "$(dirname "$0")/lib.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+linux_binary=$(realpath "$1")
+exe=$2
+
+# Built (or brought up to date) here; a failed build fails the check.
+bash "$root/scripts/windows.sh" "$(dirname "$exe")" >/dev/null || e2e_fail "tessavo.exe did not build"
+[ -f "$exe" ] || e2e_fail "no $exe after the build"
+command -v wine >/dev/null || e2e_fail "wine is not installed (bash scripts/setup.sh)"
+
+e2e_start_display
+export WINEPREFIX="$WORKDIR/prefix" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; e2e_stop' EXIT
+started=$SECONDS
+wineboot -i >"$WORKDIR/wineboot.log" 2>&1 || { cat "$WORKDIR/wineboot.log" >&2; e2e_fail "wineboot failed"; }
+# Wine has no Times New Roman, nor the generic face the plan falls back to:
+# without a replacement the labels would have no font at all.
+printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Times New Roman"="Liberation Serif"\r\n' \
+  >"$WORKDIR/fonts.reg"
+wine regedit "$WORKDIR/fonts.reg" >/dev/null 2>&1 || e2e_fail "the font replacement was refused"
+wineserver -w
+echo "Wine prefix ready after $((SECONDS - started)) s"
+
+# Opens the file menu and chooses its n-th item (separators are skipped).
+choose() {
+  xdotool mousemove $((X + 20)) $((Y + menu_height / 2)) click 1
+  sleep 0.3
+  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")) Return
+}
+
+# Waits for a box of the process, answers it with the keys and waits until it is gone.
+answer() {
+  local box=
+  for _ in $(seq 100); do
+    box=$(e2e_boxes | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || e2e_fail "no box appeared"
+  xdotool windowactivate --sync "$box" key --delay 80 "$@"
+  for _ in $(seq 50); do
+    [ -z "$(e2e_boxes)" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the box did not close"
+}
+
+# The plan to load: other values under the labels of a saved plan, with a
+# third row slot; written once, from the first build's save, for both builds.
+plan="$WORKDIR/plan.txt"
+write_plan() {
+  local values=(15 -7 0.25 2400 1800 180 700 3 0 -150 260) labels i
+  mapfile -t labels < <(LC_ALL=C cut -d' ' -f1 "$1")
+  for i in "${!values[@]}"; do printf '%s %s\r\n' "${labels[i < 8 ? i : 8]}" "${values[i]}"; done >"$plan"
+}
+
+# Runs one build in its own folder: save (first.txt), load the plan and save
+# it again (loaded.txt), export (123.bmp), then Escape and Yes.
+drive() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  (cd "$dir" && exec env -u QT_QPA_PLATFORM "$@") >"$dir/app.log" 2>&1 &
+  APP_PID=$!
+  WINDOW=$(e2e_wait_window "Tessavo") || { cat "$dir/app.log" >&2; e2e_fail "$dir: no window \"Tessavo\""; }
+  sleep 0.5
+  menu_height=$(e2e_menu_height)
+  e2e_geometry "$WINDOW"
+  [ -n "$menu_height" ] && [ "$menu_height" -ge 10 ] || e2e_fail "$dir: no menu bar above the plan"
+  import -window root -crop "200x${menu_height}+$X+$Y" +repage "$dir/menu.png"
+  [ "$(e2e_count_dark "$dir/menu.png" "200x${menu_height}+0+0")" -gt 20 ] || e2e_fail "$dir: the menu bar has no items"
+
+  choose 1
+  answer Return
+  mv "$dir/save.txt" "$dir/first.txt"
+  [ -f "$plan" ] || write_plan "$dir/first.txt"
+  cp "$plan" "$dir/save.txt"
+  choose 2
+  answer Return
+  choose 1
+  answer Return
+  mv "$dir/save.txt" "$dir/loaded.txt"
+  choose 3
+  answer Return
+
+  xdotool windowactivate --sync "$WINDOW" key Escape
+  answer Return
+  e2e_wait_exit
+  [ "$EXIT_CODE" = 0 ] || e2e_fail "$dir: exit code $EXIT_CODE"
+}
+
+drive "$WORKDIR/linux" "$linux_binary"
+drive "$WORKDIR/wine" wine "$(realpath "$exe")"
+
+for file in first.txt loaded.txt; do
+  cmp "$WORKDIR/linux/$file" "$WORKDIR/wine/$file" || e2e_fail "the builds wrote different $file"
+done
+cmp "$plan" "$WORKDIR/wine/loaded.txt" || e2e_fail "the loaded plan was saved with other values"
+
+# Masks, white on black: the pixels of one exact colour, and those where
+# anything else was drawn (labels, other lines).
+colour_mask() { convert "png:$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray "$3"; }
+other_mask() { convert "png:$1" -alpha off -fill black -opaque white -opaque "$2" -fill white +opaque black -colorspace gray "$3"; }
+lit() { convert "$1" -format '%[fx:round(mean*w*h)]' info:; }
+
+for dir in linux wine; do
+  [ "$(head -c 4 "$WORKDIR/$dir/123.bmp" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || e2e_fail "$dir: 123.bmp holds no PNG data"
+done
+[ "$(identify -format %wx%h "$WORKDIR/linux/123.bmp")" = "$(identify -format %wx%h "$WORKDIR/wine/123.bmp")" ] ||
+  e2e_fail "the exported images differ in size"
+# Joints, row edges and outline lie on the same pixels in both exports, except
+# where the other build drew something else over them: labels are not compared.
+for colour in '#FF0000' '#00FF00' '#3C3C3C'; do
+  for dir in linux wine; do
+    export_png="$WORKDIR/$dir/123.bmp" line="$WORKDIR/$dir/line.png"
+    colour_mask "$export_png" "$colour" "$line"
+    other_mask "$export_png" "$colour" "$WORKDIR/$dir/other.png"
+    if [ "$colour" = '#FF0000' ]; then
+      # Red labels have pixels of that colour too; a joint is a run of 20 drawn pixels or more.
+      other_mask "$export_png" white - |
+        convert "$line" \( - -morphology Open rectangle:20x1 \) -compose multiply -composite "$line"
+    fi
+  done
+  lit=$(lit "$WORKDIR/linux/line.png")
+  [ "$lit" -gt 100 ] || e2e_fail "the Linux export has no lines of $colour"
+  differ=$(convert "$WORKDIR/linux/line.png" "$WORKDIR/wine/line.png" -compose difference -composite \
+    \( "$WORKDIR/linux/other.png" "$WORKDIR/wine/other.png" -compose lighten -composite -negate \) \
+    -compose multiply -composite png:- | lit png:-)
+  [ "$differ" = 0 ] || e2e_fail "$differ of $lit line pixels of $colour differ between the builds"
+done
+echo "wine check passed"
