@@ -34,15 +34,19 @@ choose() {
   xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")) Return
 }
 
-# Waits for a box of the process, answers it with the keys and waits until it is gone.
+# Waits for a box of the process, checks its caption (an empty one is not
+# checked: X shows a fallback), answers it with the keys and waits until it is gone.
 answer() {
-  local box=
+  local caption=$1 box=
+  shift
   for _ in $(seq 100); do
     box=$(e2e_boxes | head -n1)
     [ -n "$box" ] && break
     sleep 0.1
   done
-  [ -n "$box" ] || e2e_fail "no box appeared"
+  [ -n "$box" ] || e2e_fail "no box \"$caption\" appeared"
+  [ -z "$caption" ] || [ "$(xdotool getwindowname "$box")" = "$caption" ] ||
+    e2e_fail "a box \"$(xdotool getwindowname "$box")\" where \"$caption\" was due"
   xdotool windowactivate --sync "$box" key --delay 80 "$@"
   for _ in $(seq 50); do
     [ -z "$(e2e_boxes)" ] && return 0
@@ -77,26 +81,27 @@ drive() {
   [ "$(e2e_count_dark "$dir/menu.png" "200x${menu_height}+0+0")" -gt 20 ] || e2e_fail "$dir: the menu bar has no items"
 
   choose 1
-  answer Return
+  answer "Сохранено" Return
   mv "$dir/save.txt" "$dir/first.txt"
   [ -f "$plan" ] || write_plan "$dir/first.txt"
   cp "$plan" "$dir/save.txt"
   choose 2
-  answer Return
+  answer "Загружено" Return
   choose 1
-  answer Return
+  answer "Сохранено" Return
   mv "$dir/save.txt" "$dir/loaded.txt"
   choose 3
-  answer Return
+  answer "Сохранено" Return
 
   xdotool windowactivate --sync "$WINDOW" key Escape
-  answer Return
+  answer "" Return
   e2e_wait_exit
   [ "$EXIT_CODE" = 0 ] || e2e_fail "$dir: exit code $EXIT_CODE"
 }
 
 drive "$WORKDIR/linux" "$linux_binary"
-drive "$WORKDIR/wine" wine "$(realpath "$exe")"
+# The narrow texts are Windows-1251, the code page of a Russian system.
+drive "$WORKDIR/wine" env LC_ALL=ru_RU.UTF-8 wine "$(realpath "$exe")"
 
 for file in first.txt loaded.txt; do
   cmp "$WORKDIR/linux/$file" "$WORKDIR/wine/$file" || e2e_fail "the builds wrote different $file"
