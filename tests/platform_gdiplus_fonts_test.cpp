@@ -185,12 +185,13 @@ TEST_P(FontArguments, AreRefusedAndLeaveTheHandleNull) {
   GdipDeleteFontFamily(family);
 }
 
+// A Unit holds 0 .. 7 only (its enumerators end at 6): 7 is the one value that names no unit.
 INSTANTIATE_TEST_SUITE_P(
     Fonts, FontArguments,
     ::testing::Values(BadFont{"ZeroSize", 0, UnitPoint}, BadFont{"NegativeSize", -8, UnitPoint},
                       BadFont{"NotANumber", std::numeric_limits<REAL>::quiet_NaN(), UnitPixel},
                       BadFont{"Enormous", 1e30f, UnitPixel}, BadFont{"DisplayUnit", 8, UnitDisplay},
-                      BadFont{"NoSuchUnit", 8, static_cast<Unit>(42)}),
+                      BadFont{"NoSuchUnit", 8, static_cast<Unit>(7)}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
