@@ -9,7 +9,9 @@
 // Any length or offset, in plan units (100 km when a unit is a millimetre).
 inline constexpr int64_t kMaxLength = 100'000'000;
 inline constexpr int32_t kMaxRowCount = 1000;
-// Lines and labels one frame may draw: a square kilometre of ordinary planks.
-inline constexpr int64_t kMaxDrawnItems = 10'000'000;
+// Lines and labels one frame may draw. With the whole plan zoomed into view each
+// costs microseconds, so this keeps such a frame near a second; a hall of 100 m
+// by 100 m of ordinary planks draws about 90 000.
+inline constexpr int64_t kMaxDrawnItems = 200'000;
 
 bool PlanFitsLimits(const PlanValues& plan);

@@ -135,7 +135,8 @@ TEST(PlanFormat, MalformedOrUnholdableFilesGiveNothing) {
        FormatPlan({0, 0, 0.5, 100000000, 2780, 100000000, 1215, 20, std::vector<int32_t>(20, 0)})},
       {"too many planks to draw", Replace(Replace(saved, "3250", "100000000"), "] 1215", "] 1")},
       {"a joint and a number per plank exceed the items to draw",
-       FormatPlan({0, 0, 0.5, 3250, 2180, 1, 1, 1, {0}})},
+       FormatPlan({0, 0, 0.5, 1000, 100, 1, 1, 1, {0}})},
+      {"labels in view for seconds a frame", FormatPlan({0, 0, -1e-5, 3250, 78202, 1, 152, 2, {0, 0}})},
   };
   for (const auto& c : cases) EXPECT_FALSE(ParsePlan(c.text).has_value()) << c.why;
 }
