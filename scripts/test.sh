@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the whole suite
-# again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# again built with AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+# fuzz run of the plan file reader.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -11,3 +12,6 @@ ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 bash "$root/scripts/build.sh" "$root/build-asan" -DTESSAVO_SANITIZE=ON -DTESSAVO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$root/tests/lsan.supp ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"
+
+# The fuzz run lasts FUZZ_SECONDS, 60 by default.
+bash "$root/scripts/fuzz.sh"
