@@ -33,9 +33,10 @@ Session& Get() {
   return *session;
 }
 
-void BM_HorizontalLabel(benchmark::State& state) {
+// A label at y, on the target or far below it.
+void BM_HorizontalLabel(benchmark::State& state, REAL y) {
   Session& s = Get();
-  const RectF origin(400, 300, 0, 0);
+  const RectF origin(400, y, 0, 0);
   for (auto _ : state) {
     GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr,
                    BrushBlue->handle);
@@ -51,15 +52,6 @@ void BM_VerticalLabel(benchmark::State& state) {
   }
 }
 
-void BM_LabelOffTarget(benchmark::State& state) {
-  Session& s = Get();
-  const RectF origin(400, 3000, 0, 0);
-  for (auto _ : state) {
-    GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr,
-                   BrushBlue->handle);
-  }
-}
-
 void BM_JointLine(benchmark::State& state) {
   Session& s = Get();
   for (auto _ : state) GdipDrawLineI(s.target->handle, PenRed->handle, 400, 300, 497, 300);
@@ -72,9 +64,9 @@ void BM_EdgeLine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HorizontalLabel);
+BENCHMARK_CAPTURE(BM_HorizontalLabel, on_target, 300);
 BENCHMARK(BM_VerticalLabel);
-BENCHMARK(BM_LabelOffTarget);
+BENCHMARK_CAPTURE(BM_HorizontalLabel, off_target, 3000);
 BENCHMARK(BM_JointLine);
 BENCHMARK(BM_EdgeLine);
 
