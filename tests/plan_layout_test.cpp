@@ -297,35 +297,29 @@ TEST_F(PlanPixels, OutOfRangeValuesNeverHangOrOverflow) {
   UseTarget(800, 600);
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  // Plan values: shift X and Y, scale, room width and height, plank width and
+  // length, row count and offsets.
   const struct {
     const char* name;
-    int32_t room_width, room_height, plank_width, plank_height, row_count;
-    std::vector<int32_t> offsets;
-    double scale;
+    PlanValues plan;
   } cases[] = {
-      {"plank width 0", 3250, 2780, 0, 1215, 2, {0, 0}, 0.5},
-      {"plank length 0", 3250, 2780, 194, 0, 2, {0, 0}, 0.5},
-      {"negative plank length", 3250, 2780, 194, -5, 2, {0, 0}, 0.5},
-      {"row count 0", 3250, 2780, 194, 1215, 0, {}, 0.5},
-      {"negative row count", 3250, 2780, 194, 1215, -3, {}, 0.5},
-      {"offsets shorter than the row count", 3250, 2780, 194, 1215, 3, {0}, 0.5},
-      {"scale 0", 3250, 2780, 194, 1215, 2, {0, 0}, 0.0},
-      {"vanishing scale", 3250, 2780, 194, 1215, 2, {0, 0}, 2.8e-17},
-      {"negative scale", 3250, 2780, 194, 1215, 2, {0, 0}, -0.5},
-      {"huge scale", 3250, 2780, 194, 1215, 2, {0, 0}, 1e300},
-      {"extreme dimensions", kMax, kMin, kMax / 2, kMax, 2, {kMin, kMax}, 0.5},
-      {"extreme offsets", 3250, 2780, 194, 1215, 2, {kMin, kMax}, 1.0},
+      {"plank width 0", {0, 0, 0.5, 3250, 2780, 0, 1215, 2, {0, 0}}},
+      {"plank length 0", {0, 0, 0.5, 3250, 2780, 194, 0, 2, {0, 0}}},
+      {"negative plank length", {0, 0, 0.5, 3250, 2780, 194, -5, 2, {0, 0}}},
+      {"row count 0", {0, 0, 0.5, 3250, 2780, 194, 1215, 0, {}}},
+      {"negative row count", {0, 0, 0.5, 3250, 2780, 194, 1215, -3, {}}},
+      {"offsets shorter than the row count", {0, 0, 0.5, 3250, 2780, 194, 1215, 3, {0}}},
+      {"scale 0", {0, 0, 0.0, 3250, 2780, 194, 1215, 2, {0, 0}}},
+      {"vanishing scale", {0, 0, 2.8e-17, 3250, 2780, 194, 1215, 2, {0, 0}}},
+      {"negative scale", {0, 0, -0.5, 3250, 2780, 194, 1215, 2, {0, 0}}},
+      {"huge scale", {0, 0, 1e300, 3250, 2780, 194, 1215, 2, {0, 0}}},
+      {"extreme dimensions", {0, 0, 0.5, kMax, kMin, kMax / 2, kMax, 2, {kMin, kMax}}},
+      {"extreme offsets", {0, 0, 1.0, 3250, 2780, 194, 1215, 2, {kMin, kMax}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CGame game;
-    game.room_width = c.room_width;
-    game.room_height = c.room_height;
-    game.plank_width = c.plank_width;
-    game.plank_height = c.plank_height;
-    game.row_count = c.row_count;
-    game.row_offsets = c.offsets;
-    game.scale = c.scale;
+    game.ApplyPlan(c.plan);
     const auto start = std::chrono::steady_clock::now();
     game.Clear();
     game.DrawRows();
