@@ -12,7 +12,7 @@ constexpr double kKeyZoomStep = 0.1;
 constexpr double kWheelUnitsPerScale = 12000.0;
 constexpr LONG kMinTrackSize = 200;
 
-// Pans far past the 32-bit range stop at its edge instead of wrapping.
+// A drag far past its limit stops at the edge instead of wrapping.
 int32_t SaturatingAdd(int32_t value, int64_t delta, int64_t limit) {
   const int64_t sum = static_cast<int64_t>(value) + delta;
   return static_cast<int32_t>(sum < -limit ? -limit : sum > limit ? limit : sum);
