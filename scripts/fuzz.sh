@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plan reader's fuzz target with clang and runs it on the seed
 # corpus for FUZZ_SECONDS (60 by default). New inputs go to a scratch corpus;
-# a crash leaves its input in build-fuzz/ and fails the run.
+# a crash leaves its input in build-fuzz/ and fails the run. Inputs may take
+# the whole 4 KB from the start, since a plan of many rows needs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
@@ -11,4 +12,4 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$build"
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
   ./tests/fuzz/plan_reader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -timeout=30 -rss_limit_mb=4096 \
-  -print_final_stats=1 "$scratch" "$root/tests/fuzz/corpus"
+  -len_control=0 -print_final_stats=1 "$scratch" "$root/tests/fuzz/corpus"
