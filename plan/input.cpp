@@ -74,7 +74,10 @@ void CGame::OnMouseMove(WPARAM, LPARAM) {
   } else if (dragging_row) {
     GetCursorPos(&cursor);
     int32_t& offset = row_offsets[drag_row % row_count];
+    const int32_t before = offset;
     offset = SaturatingAdd(offset, cursor.y - last_cursor.y, kMaxLength);
+    // Nor may a drag take the plan where a frame could no longer be drawn in time.
+    if (!PlanFitsLimits(CurrentPlan())) offset = before;
   } else {
     return;
   }

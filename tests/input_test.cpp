@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "plan/plan_limits.h"
 #include "support/scripted_game.h"
 
 using standin::testing::BoxAnswerer;
@@ -130,6 +131,31 @@ TEST_F(Input, RightDragMovesTheOffsetOfThePickedRowsSlot) {
     ASSERT_EQ(RunGame(game), 0);
     EXPECT_EQ(game.StepsRun(), 5u);
   }
+}
+
+// Near the frame budget (one-unit planks, a first row starting far above the
+// room) a drag stops where the plan would no longer fit its limits.
+TEST_F(Input, RowDragStopsAtThePlansLimits) {
+  Run({
+      [&] {
+        game.ApplyPlan({0, 0, 0.5, 3250, 1000, 194, 1, 2, {-40900, 0}});
+        ASSERT_TRUE(PlanFitsLimits(game.CurrentPlan()));
+        Press(Qt::RightButton, Qt::RightButton, {10, 300});
+      },
+      [] {
+        Move(Qt::RightButton, {10, 200});
+      },
+      [&] {
+        EXPECT_EQ(game.row_offsets[0], -40900) << "a step past the limit is not taken";
+        Move(Qt::RightButton, {10, 250});
+      },
+      [&] {
+        EXPECT_EQ(game.row_offsets[0], -40850) << "a step back inside is";
+        EXPECT_TRUE(PlanFitsLimits(game.CurrentPlan()));
+        Release(Qt::RightButton, Qt::NoButton, {10, 250});
+      },
+  });
+  EXPECT_EQ(game.StepsRun(), 4u);
 }
 
 TEST_F(Input, WithBothButtonsOnlyTheViewMoves) {
