@@ -14,6 +14,8 @@
 
 #include "support/canvas.h"
 
+#include "support/gdiplus_suite.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -45,14 +47,7 @@ class Pen {
   GpPen* pen = nullptr;
 };
 
-class Drawing : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
-  }
-};
+class Drawing : public GdiplusSuite {};
 
 TEST_F(Drawing, ClearSetsEveryPixelToExactlyThatColour) {
   Canvas canvas(23, 17, 0xFF00FF00);

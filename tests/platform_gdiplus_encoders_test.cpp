@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/gdiplus_suite.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -26,14 +28,8 @@ namespace {
 
 std::string Utf8(const WCHAR* text) { return QString::fromUtf16(text).toStdString(); }
 
-class Encoders : public ::testing::Test {
+class Encoders : public GdiplusSuite {
  protected:
-  static void SetUpTestSuite() {
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
-  }
-
   Encoders() {
     EXPECT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
     buffer = static_cast<ImageCodecInfo*>(std::malloc(size));

@@ -14,21 +14,15 @@
 
 #include "standin/testing.h"
 
+#include "support/gdiplus_suite.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 using standin::testing::DrawCall;
 
 namespace {
 
-class Fonts : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
-  }
-  void TearDown() override { standin::testing::ResetFaults(); }
-};
+class Fonts : public GdiplusSuite {};
 
 // What text drawn in that family's font says it resolved to, and the pixels it drew.
 struct Drawn {

@@ -11,20 +11,14 @@
 
 #include "standin/testing.h"
 
+#include "support/gdiplus_suite.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
 
-class Handles : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
-  }
-  void TearDown() override { standin::testing::ResetFaults(); }
-};
+class Handles : public GdiplusSuite {};
 
 TEST_F(Handles, StartupChecksItsInputAndGivesAToken) {
   GdiplusStartupInput input;

@@ -12,6 +12,8 @@
 
 #include "support/canvas.h"
 
+#include "support/gdiplus_suite.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -40,14 +42,8 @@ Box Ink(const Canvas& canvas) {
   return box.right < 0 ? Box{} : box;
 }
 
-class Text : public ::testing::Test {
+class Text : public GdiplusSuite {
  protected:
-  static void SetUpTestSuite() {
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
-  }
-
   Text() {
     EXPECT_EQ(GdipCreateFontFamilyFromName(u"Liberation Serif", nullptr, &family), Ok);
     font = NewFont(8, FontStyleRegular, UnitPoint);

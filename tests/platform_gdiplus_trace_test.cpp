@@ -10,20 +10,16 @@
 
 #include "standin/testing.h"
 
+#include "support/gdiplus_suite.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 using standin::testing::DrawCall;
 
 namespace {
 
-class Trace : public ::testing::Test {
+class Trace : public GdiplusSuite {
  protected:
-  static void SetUpTestSuite() {
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
-  }
-
   Trace() {
     GdipCreateBitmapFromScan0(20, 20, 0, PixelFormat32bppARGB, nullptr, &bitmap);
     GdipGetImageGraphicsContext(bitmap, &graphics);

@@ -13,6 +13,8 @@
 
 #include "standin/testing.h"
 
+#include "support/gdiplus_suite.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -32,12 +34,10 @@ class Repaints : public QObject {
   QRegion painted;
 };
 
-class Window : public ::testing::Test {
+class Window : public GdiplusSuite {
  protected:
   static void SetUpTestSuite() {
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+    GdiplusSuite::SetUpTestSuite();
     WNDCLASSA window_class{};
     window_class.lpfnWndProc = DefWindowProcA;
     window_class.hInstance = GetModuleHandleA(nullptr);
