@@ -103,15 +103,21 @@ e2e_boxes() {
   xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$WINDOW" || true
 }
 
-# Answers the one box without a caption with the given keys.
-answer_box_untitled() {
-  local box=
-  for _ in $(seq 50); do
+# Prints the first box of the process, waiting up to 10 s; fails when none appears.
+e2e_wait_box() {
+  local box
+  for _ in $(seq 100); do
     box=$(e2e_boxes | head -n1)
-    [ -n "$box" ] && break
+    [ -n "$box" ] && { echo "$box"; return 0; }
     sleep 0.1
   done
-  [ -n "$box" ] || e2e_fail "no box appeared"
+  return 1
+}
+
+# Answers the one box without a caption with the given keys.
+answer_box_untitled() {
+  local box
+  box=$(e2e_wait_box) || e2e_fail "no box appeared"
   xdotool windowactivate --sync "$box" key --delay 80 "$@"
 }
 

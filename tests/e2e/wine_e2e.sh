@@ -37,14 +37,9 @@ choose() {
 # Waits for a box of the process, checks its caption (an empty one is not
 # checked: X shows a fallback), answers it with the keys and waits until it is gone.
 answer() {
-  local caption=$1 box=
+  local caption=$1 box
   shift
-  for _ in $(seq 100); do
-    box=$(e2e_boxes | head -n1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || e2e_fail "no box \"$caption\" appeared"
+  box=$(e2e_wait_box) || e2e_fail "no box \"$caption\" appeared"
   [ -z "$caption" ] || [ "$(xdotool getwindowname "$box")" = "$caption" ] ||
     e2e_fail "a box \"$(xdotool getwindowname "$box")\" where \"$caption\" was due"
   xdotool windowactivate --sync "$box" key --delay 80 "$@"
