@@ -12,6 +12,7 @@
 
 #include "support/canvas.h"
 
+#include "standin/testing.h"
 #include "support/gdiplus_suite.h"
 
 using namespace Gdiplus;
@@ -69,6 +70,22 @@ class Text : public GdiplusSuite {
     const RectF origin(x, y, 0, 0);
     return GdipDrawString(canvas.graphics, text.c_str(), -1, with ? with : font, &origin,
                           down ? vertical : nullptr, brush ? brush : red);
+  }
+
+  // A translucent ground with opaque columns of many colours over its left
+  // half and translucent rows across everything.
+  static void PaintPatchwork(Canvas& canvas) {
+    ASSERT_EQ(GdipGraphicsClear(canvas.graphics, 0x80336699), Ok);
+    auto line = [&](ARGB color, int x1, int y1, int x2, int y2) {
+      GpPen* pen = nullptr;
+      ASSERT_EQ(GdipCreatePen1(color, 1, UnitPixel, &pen), Ok);
+      ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen, x1, y1, x2, y2), Ok);
+      GdipDeletePen(pen);
+    };
+    for (int x = 0; x < canvas.width() / 2; ++x)
+      line(0xFF000000 | (x * 0x0B3D71u & 0xFFFFFF), x, 0, x, canvas.height() - 1);
+    for (int y = 0; y < canvas.height(); y += 3)
+      line(0x60000000 | (y * 0x2F1B05u & 0xFFFFFF), 0, y, canvas.width() - 1, y);
   }
 
   GpFontFamily* family = nullptr;
@@ -219,6 +236,52 @@ TEST_P(Direction, AMillionFarOffLabelsTakeNoTime) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, Direction, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Vertical" : "Horizontal"; });
+
+// Opaque text is stamped from captured glyph coverage rather than drawn by
+// QPainter; both must leave the same pixels over any background, translucent
+// ones included, at any fraction of the origin, cut by any edge.
+TEST_F(Text, StampedTextIsQPaintersTextPixelForPixel) {
+  struct Case {
+    const char16_t* text;
+    REAL x, y;
+    bool down;
+    ARGB color;
+    bool big = false;
+  };
+  const Case cases[] = {
+      {u"0123456789", 3, 20, false, 0xFF0000FF},
+      {u"865", 10.25f, 7.5f, true, 0xFFFF0000},
+      {u"\u041F\u043B\u043E\u0449\u0430\u0434\u044C 12,5", 0.7f, 30.33f, false, 0xFF202020},
+      {u"x\u221A\u221E\u0436", 20.5f, 44.875f, false, 0xFF10C040},
+      {u"17", -3.5f, 40, false, 0xFF0000FF},        // cut at the left
+      {u"40961", 60.9f, 2.2f, false, 0xFFFF0000},   // cut at the right
+      {u"31415", 30.01f, 50.6f, true, 0xFF0000FF},  // cut at the bottom
+      {u"27", 5, -6.3f, true, 0xFF000000},          // cut at the top
+      {u"8", 12.4f, 1.6f, false, 0xFFFFFFFF, true},
+  };
+  GpFont* big = NewFont(40, FontStyleRegular, UnitPixel);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)) +
+                 (c.down ? " down" : " across"));
+    GpSolidFill* brush = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(c.color, &brush), Ok);
+    Canvas background(72, 64), stamped(72, 64), painted(72, 64);
+    for (Canvas* canvas : {&background, &stamped, &painted}) PaintPatchwork(*canvas);
+    ASSERT_EQ(Draw(stamped, c.text, c.x, c.y, c.down, c.big ? big : font, brush), Ok);
+    standin::testing::DrawTextThroughQPainter(true);
+    ASSERT_EQ(Draw(painted, c.text, c.x, c.y, c.down, c.big ? big : font, brush), Ok);
+    standin::testing::DrawTextThroughQPainter(false);
+    EXPECT_NE(painted.Pixels(), background.Pixels()) << "no text drawn";
+    const std::vector<ARGB> expected = painted.Pixels(), actual = stamped.Pixels();
+    for (size_t i = 0, differing = 0; i < expected.size() && differing < 5; ++i) {
+      if (actual[i] == expected[i]) continue;
+      ++differing;
+      ADD_FAILURE() << "pixel (" << i % 72 << ", " << i / 72 << ") is " << std::hex << actual[i]
+                    << ", QPainter left " << expected[i];
+    }
+    GdipDeleteBrush(brush);
+  }
+}
 
 TEST_F(Text, LengthLimitsTheText) {
   Canvas counted(60, 20), whole(60, 20), none(60, 20);

@@ -29,7 +29,7 @@ class DrawTarget {
   // Anything but Ok means there is nothing to draw into.
   Gdiplus::Status status() const { return status_; }
   QPainter& painter() { return *painter_; }
-  const QImage& image() const { return *image_; }
+  QImage& image() { return *image_; }
   QRect rect() const { return image_->rect(); }
   // Notes an area the call drew into; the part outside the target is dropped.
   void Touch(const QRect& area) { touched_ |= area & rect(); }
@@ -37,7 +37,7 @@ class DrawTarget {
  private:
   Gdiplus::Status status_ = Gdiplus::Ok;
   QPainter* painter_ = nullptr;
-  const QImage* image_ = nullptr;
+  QImage* image_ = nullptr;
   HDC dc_ = nullptr;
   std::optional<QPainter> window_painter_;
   QRect touched_;

@@ -1,10 +1,18 @@
 // String formats and drawing text.
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "gdiplus_draw_target.h"
 #include "gdiplus_objects.h"
 #include "gdiplus_trace.h"
+#include "standin/testing.h"
+
+namespace {
+bool text_through_qpainter = false;
+}  // namespace
+
+void standin::testing::DrawTextThroughQPainter(bool on) { text_through_qpainter = on; }
 
 namespace Gdiplus::DllExports {
 
@@ -12,6 +20,8 @@ namespace {
 
 // Right-to-left lines are not drawn here; such formats are refused.
 constexpr INT kHonouredFlags = StringFormatFlagsDirectionVertical | StringFormatFlagsNoClip;
+// Text stamped by hand has its origin in whole pixels of int range.
+constexpr qreal kStampedReach = 1 << 24;
 
 bool IsVertical(const GpStringFormat* format) {
   return format && (format->flags & StringFormatFlagsDirectionVertical);
@@ -36,29 +46,42 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   const QRectF area(target.rect());
   // Most labels of a big plan lie far outside the view: skipped before they are laid out.
   if (!font->layouts.Reach(shown).translated(layout->X, layout->Y).intersects(area)) return Ok;
-  const standin::LaidOutText& laid_out = font->layouts.Of(shown);
+  standin::LaidOutText& laid_out = font->layouts.Of(shown);
   // Vertical text turns clockwise about the origin, its column right of it.
   const bool vertical = IsVertical(format);
-  const QTransform place = vertical
-                               ? QTransform(0, 1, -1, 0, layout->X + laid_out.height, layout->Y)
-                               : QTransform::fromTranslate(layout->X, layout->Y);
+  const standin::TextPlacement placement{
+      QPointF(layout->X + (vertical ? laid_out.height : 0), layout->Y), vertical};
+  const QPointF& origin = placement.origin;
+  const QTransform place = vertical ? QTransform(0, 1, -1, 0, origin.x(), origin.y())
+                                    : QTransform::fromTranslate(origin.x(), origin.y());
   const QRectF bounds = place.mapRect(laid_out.bounds) & area;
   if (laid_out.runs.isEmpty() || bounds.isEmpty()) return Ok;
+  target.Touch(bounds.toAlignedRect());
+
+  const ARGB color = FillOf(brush)->color;
+  // Opaque text is stamped from the glyphs' captured coverage: several times
+  // cheaper than QPainter's glyph blits, and the same pixels.
+  if (!text_through_qpainter && qAlpha(color) == 255 && std::abs(origin.x()) < kStampedReach &&
+      std::abs(origin.y()) < kStampedReach) {
+    if (const auto* masks = font->layouts.Masks(laid_out, placement)) {
+      const QPoint whole(static_cast<int>(std::floor(origin.x())),
+                         static_cast<int>(std::floor(origin.y())));
+      standin::StampGlyphs(target.image(), *masks, whole, color);
+      return Ok;
+    }
+  }
 
   QPainter& painter = target.painter();
-  const QColor color = QColor::fromRgba(FillOf(brush)->color);
   // A pen or transform change costs more than a short label's glyphs.
-  if (painter.pen().color() != color || painter.pen().style() != Qt::SolidLine)
-    painter.setPen(color);
+  if (painter.pen().color() != QColor::fromRgba(color) || painter.pen().style() != Qt::SolidLine)
+    painter.setPen(QColor::fromRgba(color));
   if (vertical) {
     painter.setTransform(place);
     for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(0, 0), run);
     painter.resetTransform();
   } else {
-    const QPointF origin(layout->X, layout->Y);
     for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(origin, run);
   }
-  target.Touch(bounds.toAlignedRect());
   return Ok;
 }
 

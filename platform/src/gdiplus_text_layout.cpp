@@ -13,6 +13,8 @@ namespace {
 // Beyond this many texts (about half a kilobyte each; a big plan labels some
 // fifteen thousand different numbers) the cache starts again.
 constexpr size_t kMostTexts = 1 << 15;
+// Masks are some fifty bytes; a plan's labels need a few hundred.
+constexpr size_t kMostMasks = 1 << 16;
 // Antialiased edges may reach a pixel past the glyph outlines.
 constexpr qreal kInkMargin = 2;
 // No glyph of any face, stacked marks included, reaches further per code unit.
@@ -28,13 +30,14 @@ QFont AtWholePixels(QFont font, qreal pixels) {
 TextLayouts::TextLayouts(const QFont& font, qreal pixels)
     : font_(AtWholePixels(font, pixels)), pixels_(pixels) {}
 
-const QRawFont& TextLayouts::AtExactSize(const QRawFont& whole) {
-  for (const auto& [laid_out_in, exact] : faces_) {
-    if (laid_out_in == whole) return exact;
+int TextLayouts::AtExactSize(const QRawFont& whole) {
+  for (size_t face = 0; face < faces_.size(); ++face) {
+    if (faces_[face].first == whole) return static_cast<int>(face);
   }
   QRawFont exact = whole;
   exact.setPixelSize(pixels_);
-  return faces_.emplace_back(whole, exact).second;
+  faces_.emplace_back(whole, exact);
+  return static_cast<int>(faces_.size() - 1);
 }
 
 LaidOutText TextLayouts::Layout(std::u16string_view text) {
@@ -52,7 +55,9 @@ LaidOutText TextLayouts::Layout(std::u16string_view text) {
   laid_out.height = (line.ascent() + line.descent()) * scale;
   laid_out.bounds = QRectF(0, 0, line.naturalTextWidth() * scale, laid_out.height);
   for (QGlyphRun run : layout.glyphRuns()) {
-    run.setRawFont(AtExactSize(run.rawFont()));
+    const int face = AtExactSize(run.rawFont());
+    run.setRawFont(faces_[face].second);
+    laid_out.faces.push_back(face);
     QList<QPointF> positions = run.positions();
     for (QPointF& position : positions) position *= scale;
     run.setPositions(positions);
@@ -70,10 +75,44 @@ QRectF TextLayouts::Reach(std::u16string_view text) const {
   return QRectF(-reach, -reach, 2 * reach, 2 * reach);
 }
 
-const LaidOutText& TextLayouts::Of(std::u16string_view text) {
+LaidOutText& TextLayouts::Of(std::u16string_view text) {
   if (auto found = texts_.find(text); found != texts_.end()) return found->second;
-  if (texts_.size() >= kMostTexts) texts_.clear();
+  if (texts_.size() >= kMostTexts) {
+    texts_.clear();
+    masks_.Clear();
+  }
   return texts_.emplace(std::u16string(text), Layout(text)).first->second;
+}
+
+const std::vector<const GlyphMask*>* TextLayouts::Masks(LaidOutText& text,
+                                                        const TextPlacement& placement) {
+  const QPointF fraction = FractionOf(placement.origin);
+  auto found = std::find_if(text.stamped.begin(), text.stamped.end(), [&](const StampedText& s) {
+    return s.fraction == fraction && s.vertical == placement.vertical;
+  });
+  if (found == text.stamped.end()) {
+    if (masks_.size() >= kMostMasks) {
+      for (auto& [shown, laid_out] : texts_) laid_out.stamped.clear();
+      masks_.Clear();
+    }
+    found = text.stamped.insert(text.stamped.end(), Stamp(text, placement));
+  }
+  return found->complete ? &found->glyphs : nullptr;
+}
+
+StampedText TextLayouts::Stamp(const LaidOutText& text, const TextPlacement& placement) {
+  StampedText stamped{FractionOf(placement.origin), placement.vertical, true, {}};
+  for (qsizetype run = 0; run < text.runs.size(); ++run) {
+    for (int glyph = 0; glyph < text.runs[run].glyphIndexes().size(); ++glyph) {
+      const GlyphMask* mask = masks_.Of(text.runs[run], text.faces[run], glyph, placement);
+      if (!mask) {
+        stamped.complete = false;
+        return stamped;
+      }
+      stamped.glyphs.push_back(mask);
+    }
+  }
+  return stamped;
 }
 
 }  // namespace standin

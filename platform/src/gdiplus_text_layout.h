@@ -15,20 +15,34 @@
 #include <utility>
 #include <vector>
 
+#include "gdiplus_glyph_masks.h"
+
 namespace standin {
 
+// The masks of a text's glyphs for one fraction of its origin and direction.
+struct StampedText {
+  QPointF fraction;
+  bool vertical;
+  bool complete;  // else some glyph could not be captured and QPainter draws the text
+  std::vector<const GlyphMask*> glyphs;
+};
+
 struct LaidOutText {
-  QList<QGlyphRun> runs;  // one line, its top at y = 0, starting at x = 0
-  qreal height = 0;       // of the line
-  QRectF bounds;          // everything drawing the runs may touch, in the same coordinates
+  QList<QGlyphRun> runs;   // one line, its top at y = 0, starting at x = 0
+  std::vector<int> faces;  // of each run, an index into the faces of its TextLayouts
+  qreal height = 0;        // of the line
+  QRectF bounds;           // everything drawing the runs may touch, in the same coordinates
+  std::vector<StampedText> stamped;  // for each placement drawn so far
 };
 
 class TextLayouts {
  public:
   // Qt rounds font sizes to whole pixels; the layouts are scaled to the exact size.
   TextLayouts(const QFont& font, qreal pixels);
-  // Valid until the next call.
-  const LaidOutText& Of(std::u16string_view text);
+  // Valid until the next call of Of.
+  LaidOutText& Of(std::u16string_view text);
+  // The glyph masks that draw `text` at `placement`; null when QPainter must draw it.
+  const std::vector<const GlyphMask*>* Masks(LaidOutText& text, const TextPlacement& placement);
   // A box about the origin that the text stays inside in either direction,
   // known without laying it out, so that far-off labels cost nothing.
   QRectF Reach(std::u16string_view text) const;
@@ -44,12 +58,14 @@ class TextLayouts {
   LaidOutText Layout(std::u16string_view text);
   // The exact-size face for a face Qt laid text out in: one each, because every
   // face is a font engine of its own with its own glyph cache.
-  const QRawFont& AtExactSize(const QRawFont& whole);
+  int AtExactSize(const QRawFont& whole);
+  StampedText Stamp(const LaidOutText& text, const TextPlacement& placement);
 
   QFont font_;
   qreal pixels_;
   std::vector<std::pair<QRawFont, QRawFont>> faces_;  // at whole pixels, at the exact size
   std::unordered_map<std::u16string, LaidOutText, Hash, std::equal_to<>> texts_;
+  GlyphMasks masks_;
 };
 
 }  // namespace standin

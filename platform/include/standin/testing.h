@@ -35,6 +35,11 @@ struct DrawCall {
 void BeginDrawTrace();
 std::vector<DrawCall> EndDrawTrace();
 
+// Draws text through QPainter's own glyph blits instead of stamping the
+// captured glyph coverage, so that a test can compare the two, until called
+// again with false.
+void DrawTextThroughQPainter(bool on);
+
 // ---- Faults ----------------------------------------------------------------
 
 // The next GdiplusStartup returns GenericError.

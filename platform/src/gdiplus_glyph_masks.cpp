@@ -1,0 +1,122 @@
+#include "gdiplus_glyph_masks.h"
+
+#include <QHashFunctions>
+#include <QPainter>
+#include <QRawFont>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gdiplus_coverage_blend.h"
+#include "gdiplus_draw_target.h"
+
+namespace standin {
+
+namespace {
+
+// Where a lone glyph is drawn in the scratch image: room for two ems on every
+// side of its pen position, more than any glyph drawn at its size reaches.
+int ScratchMargin(const QGlyphRun& run) {
+  return static_cast<int>(std::ceil(2 * run.rawFont().pixelSize())) + 4;
+}
+
+QGlyphRun LoneGlyph(const QGlyphRun& run, int number) {
+  QGlyphRun lone = run;
+  lone.setGlyphIndexes({run.glyphIndexes()[number]});
+  lone.setPositions({run.positions()[number]});
+  return lone;
+}
+
+}  // namespace
+
+size_t GlyphMasks::KeyHash::operator()(const Key& key) const {
+  return qHashMulti(0, key.face, key.glyph, key.position.x(), key.position.y(), key.fraction.x(),
+                    key.fraction.y(), key.vertical);
+}
+
+const GlyphMask* GlyphMasks::Of(const QGlyphRun& run, int face, int number,
+                                const TextPlacement& placement) {
+  const Key key{face, run.glyphIndexes()[number], run.positions()[number],
+                FractionOf(placement.origin), placement.vertical};
+  auto found = masks_.find(key);
+  if (found == masks_.end()) found = masks_.emplace(key, Capture(run, number, placement)).first;
+  return found->second ? &*found->second : nullptr;
+}
+
+// Draws the glyph alone in white on transparent pixels with the same fraction
+// of its origin: Qt then leaves each pixel's coverage as its alpha.
+std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
+                                             const TextPlacement& placement) {
+  const int margin = ScratchMargin(run);
+  if (scratch_.width() != 2 * margin)
+    scratch_ = QImage(2 * margin, 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  scratch_.fill(Qt::transparent);
+  // Whole pixels moved off the origin bring the glyph, wherever it lies in the
+  // text, near the scratch's centre; the fraction stays the text's own.
+  const QTransform turn = placement.vertical ? QTransform(0, 1, -1, 0, 0, 0) : QTransform();
+  const QPointF reach = turn.map(run.positions()[number]);
+  const QPoint shift(static_cast<int>(std::floor(reach.x())),
+                     static_cast<int>(std::floor(reach.y())));
+  const QPointF origin =
+      QPointF(margin - shift.x(), margin - shift.y()) + FractionOf(placement.origin);
+  {
+    QPainter painter;
+    if (!BeginPainting(painter, &scratch_)) return std::nullopt;
+    painter.setPen(Qt::white);
+    if (placement.vertical) {
+      painter.setTransform(QTransform(0, 1, -1, 0, origin.x(), origin.y()));
+      painter.drawGlyphRun(QPointF(0, 0), LoneGlyph(run, number));
+    } else {
+      painter.drawGlyphRun(origin, LoneGlyph(run, number));
+    }
+  }
+
+  int left = scratch_.width(), top = scratch_.height(), right = -1, bottom = -1;
+  for (int y = 0; y < scratch_.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+    for (int x = 0; x < scratch_.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  GlyphMask mask;
+  if (right < 0) return mask;  // a space: nothing to blend
+  // Ink on the scratch's edge may have been cut off.
+  if (left == 0 || top == 0 || right == scratch_.width() - 1 || bottom == scratch_.height() - 1)
+    return std::nullopt;
+  mask.offset = QPoint(left - margin, top - margin) + shift;
+  // Rows padded with no coverage to whole groups of four, which blend at once.
+  mask.width = (right - left + 4) / 4 * 4;
+  mask.height = bottom - top + 1;
+  mask.coverage.reserve(static_cast<size_t>(mask.width) * mask.height);
+  for (int y = top; y <= bottom; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+    for (int x = left; x < left + mask.width; ++x)
+      mask.coverage.push_back(x <= right ? qAlpha(line[x]) : 0);
+  }
+  return mask;
+}
+
+void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole,
+                 uint32_t premultiplied_color) {
+  uchar* const bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
+  for (const GlyphMask* glyph : glyphs) {
+    const QPoint corner = whole + glyph->offset;
+    const int x0 = std::max(0, -corner.x());
+    const int x1 = std::min(glyph->width, target.width() - corner.x());
+    const int y0 = std::max(0, -corner.y());
+    const int y1 = std::min(glyph->height, target.height() - corner.y());
+    for (int y = y0; y < y1; ++y) {
+      auto* line = reinterpret_cast<uint32_t*>(bits + (corner.y() + y) * stride) + corner.x();
+      const uint8_t* coverage = glyph->coverage.data() + static_cast<size_t>(y) * glyph->width;
+      BlendCoverageRow(line + x0, coverage + x0, x1 - x0, premultiplied_color);
+    }
+  }
+}
+
+}  // namespace standin

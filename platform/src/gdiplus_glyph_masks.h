@@ -1,0 +1,71 @@
+// The coverage QPainter blends for one glyph, captured once per face, glyph,
+// position and fraction of the text's origin, so that the thousands of labels
+// of a big plan are stamped into the target instead of going through QPainter.
+#pragma once
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace standin {
+
+struct GlyphMask {
+  QPoint offset;  // of its top-left pixel from the whole-pixel part of the text's origin
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> coverage;  // row after row
+};
+
+// Where a text goes: its origin, and whether it runs down the page (turned
+// clockwise about the origin) instead of across.
+struct TextPlacement {
+  QPointF origin;
+  bool vertical = false;
+};
+
+// What decides Qt's sub-pixel glyph variants: the part of the origin past whole pixels.
+inline QPointF FractionOf(QPointF origin) {
+  return origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
+}
+
+class GlyphMasks {
+ public:
+  // The glyph `number` of `run`, drawn as a text placed with the fraction
+  // `placement.origin` would draw it; null when its coverage cannot be captured.
+  const GlyphMask* Of(const QGlyphRun& run, int face, int number, const TextPlacement& placement);
+  size_t size() const { return masks_.size(); }
+  void Clear() { masks_.clear(); }
+
+ private:
+  struct Key {
+    int face;
+    quint32 glyph;
+    QPointF position;  // in the run
+    QPointF fraction;  // of the text's origin
+    bool vertical;
+    bool operator==(const Key& other) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const;
+  };
+
+  std::optional<GlyphMask> Capture(const QGlyphRun& run, int number,
+                                   const TextPlacement& placement);
+
+  std::unordered_map<Key, std::optional<GlyphMask>, KeyHash> masks_;
+  QImage scratch_;
+};
+
+// Draws text as QPainter would, given the masks of its glyphs at the
+// placement's fraction: `whole` is the whole-pixel part of the origin.
+void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole,
+                 uint32_t premultiplied_color);
+
+}  // namespace standin
