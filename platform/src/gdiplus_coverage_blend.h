@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,10 +20,10 @@ inline uint32_t ScaleBytes(uint32_t x, uint32_t a) {
   return static_cast<uint32_t>(t) | static_cast<uint32_t>(t >> 24);
 }
 
-// Source over: the colour scaled by the coverage, over what the pixel holds.
-inline void BlendCoverage(uint32_t& pixel, uint32_t premultiplied_color, uint32_t coverage) {
-  const uint32_t source = ScaleBytes(premultiplied_color, coverage);
-  pixel = source + ScaleBytes(pixel, 255 - (source >> 24));
+// Source over: `ink`, a premultiplied colour already scaled by its coverage,
+// over what the pixel holds.
+inline void BlendInk(uint32_t& pixel, uint32_t ink) {
+  pixel = ink + ScaleBytes(pixel, 255 - (ink >> 24));
 }
 
 #if defined(__SSE2__)
@@ -42,33 +41,25 @@ inline __m128i RestOf(__m128i words) {
 }
 #endif
 
-// BlendCoverage over a row, four pixels at a time where the processor can.
-inline void BlendCoverageRow(uint32_t* pixels, const uint8_t* coverage, int count,
-                             uint32_t premultiplied_color) {
+// BlendInk along a row, four pixels at a time where the processor can.
+inline void BlendInkRow(uint32_t* pixels, const uint32_t* ink, int count) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  const __m128i color =
-      _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied_color)), zero);
   for (; x + 4 <= count; x += 4) {
-    uint32_t four;
-    std::memcpy(&four, coverage + x, sizeof four);
-    if (four == 0) continue;
-    __m128i cover = _mm_cvtsi32_si128(static_cast<int>(four));
-    cover = _mm_unpacklo_epi8(cover, cover);
-    cover = _mm_unpacklo_epi16(cover, cover);  // each pixel's coverage in its four bytes
-    const __m128i source_low = ScaleWords(color, _mm_unpacklo_epi8(cover, zero));
-    const __m128i source_high = ScaleWords(color, _mm_unpackhi_epi8(cover, zero));
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, zero)) == 0xffff) continue;
     const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-    const __m128i kept_low = ScaleWords(_mm_unpacklo_epi8(under, zero), RestOf(source_low));
-    const __m128i kept_high = ScaleWords(_mm_unpackhi_epi8(under, zero), RestOf(source_high));
-    const __m128i blended = _mm_add_epi32(_mm_packus_epi16(source_low, source_high),
-                                          _mm_packus_epi16(kept_low, kept_high));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), blended);
+    const __m128i kept_low =
+        ScaleWords(_mm_unpacklo_epi8(under, zero), RestOf(_mm_unpacklo_epi8(source, zero)));
+    const __m128i kept_high =
+        ScaleWords(_mm_unpackhi_epi8(under, zero), RestOf(_mm_unpackhi_epi8(source, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x),
+                     _mm_add_epi32(source, _mm_packus_epi16(kept_low, kept_high)));
   }
 #endif
   for (; x < count; ++x) {
-    if (coverage[x] != 0) BlendCoverage(pixels[x], premultiplied_color, coverage[x]);
+    if (ink[x] != 0) BlendInk(pixels[x], ink[x]);
   }
 }
 

@@ -31,8 +31,11 @@ class DrawTarget {
   QPainter& painter() { return *painter_; }
   QImage& image() { return *image_; }
   QRect rect() const { return image_->rect(); }
-  // Notes an area the call drew into; the part outside the target is dropped.
-  void Touch(const QRect& area) { touched_ |= area & rect(); }
+  // Notes an area the call drew into, for a window to repaint; the part
+  // outside the target is dropped.
+  void Touch(const QRect& area) {
+    if (dc_) touched_ |= area & rect();
+  }
 
  private:
   Gdiplus::Status status_ = Gdiplus::Ok;

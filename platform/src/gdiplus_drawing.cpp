@@ -43,6 +43,16 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
   return Ok;
 }
 
+// An opaque colour replaces the pixels whatever they held: stored directly,
+// without the painter's per-call cost, which is most of a short joint's.
+void FillOpaque(QImage& image, const QRect& area, ARGB color) {
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    std::fill_n(reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width(), color);
+  }
+}
+
 Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
   if (!graphics || !pen) return InvalidParameter;
   standin::DrawTarget target(*graphics);
@@ -60,7 +70,11 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
   if (x1 == x2 || y1 == y2) {
     // All the plan draws: filling the one-pixel-wide rectangle colours the
     // pixels Qt's stroker would, several times faster.
-    target.painter().fillRect(visible, pen->pen.color());
+    if (qAlpha(pen->color) == 255) {
+      FillOpaque(target.image(), visible, pen->color);
+    } else {
+      target.painter().fillRect(visible, pen->pen.color());
+    }
   } else {
     target.painter().setPen(pen->pen);
     target.painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));

@@ -32,22 +32,27 @@ QGlyphRun LoneGlyph(const QGlyphRun& run, int number) {
 
 size_t GlyphMasks::KeyHash::operator()(const Key& key) const {
   return qHashMulti(0, key.face, key.glyph, key.position.x(), key.position.y(), key.fraction.x(),
-                    key.fraction.y(), key.vertical);
+                    key.fraction.y(), key.vertical, key.color);
 }
 
 const GlyphMask* GlyphMasks::Of(const QGlyphRun& run, int face, int number,
-                                const TextPlacement& placement) {
-  const Key key{face, run.glyphIndexes()[number], run.positions()[number],
-                FractionOf(placement.origin), placement.vertical};
+                                const TextPlacement& placement, uint32_t color) {
+  const Key key{face,
+                run.glyphIndexes()[number],
+                run.positions()[number],
+                FractionOf(placement.origin),
+                placement.vertical,
+                color};
   auto found = masks_.find(key);
-  if (found == masks_.end()) found = masks_.emplace(key, Capture(run, number, placement)).first;
+  if (found == masks_.end())
+    found = masks_.emplace(key, Capture(run, number, placement, color)).first;
   return found->second ? &*found->second : nullptr;
 }
 
 // Draws the glyph alone in white on transparent pixels with the same fraction
 // of its origin: Qt then leaves each pixel's coverage as its alpha.
 std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
-                                             const TextPlacement& placement) {
+                                             const TextPlacement& placement, uint32_t color) {
   const int margin = ScratchMargin(run);
   if (scratch_.width() != 2 * margin)
     scratch_ = QImage(2 * margin, 2 * margin, QImage::Format_ARGB32_Premultiplied);
@@ -92,17 +97,16 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
   // Rows padded with no coverage to whole groups of four, which blend at once.
   mask.width = (right - left + 4) / 4 * 4;
   mask.height = bottom - top + 1;
-  mask.coverage.reserve(static_cast<size_t>(mask.width) * mask.height);
+  mask.ink.reserve(static_cast<size_t>(mask.width) * mask.height);
   for (int y = top; y <= bottom; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
     for (int x = left; x < left + mask.width; ++x)
-      mask.coverage.push_back(x <= right ? qAlpha(line[x]) : 0);
+      mask.ink.push_back(x <= right ? ScaleBytes(color, qAlpha(line[x])) : 0);
   }
   return mask;
 }
 
-void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole,
-                 uint32_t premultiplied_color) {
+void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole) {
   uchar* const bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   for (const GlyphMask* glyph : glyphs) {
@@ -113,8 +117,8 @@ void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QP
     const int y1 = std::min(glyph->height, target.height() - corner.y());
     for (int y = y0; y < y1; ++y) {
       auto* line = reinterpret_cast<uint32_t*>(bits + (corner.y() + y) * stride) + corner.x();
-      const uint8_t* coverage = glyph->coverage.data() + static_cast<size_t>(y) * glyph->width;
-      BlendCoverageRow(line + x0, coverage + x0, x1 - x0, premultiplied_color);
+      const uint32_t* ink = glyph->ink.data() + static_cast<size_t>(y) * glyph->width;
+      BlendInkRow(line + x0, ink + x0, x1 - x0);
     }
   }
 }

@@ -1,6 +1,7 @@
-// The coverage QPainter blends for one glyph, captured once per face, glyph,
-// position and fraction of the text's origin, so that the thousands of labels
-// of a big plan are stamped into the target instead of going through QPainter.
+// The ink QPainter blends for one glyph, captured once per face, glyph,
+// position, fraction of the text's origin and colour, so that the thousands of
+// labels of a big plan are stamped into the target instead of going through
+// QPainter.
 #pragma once
 
 #include <QGlyphRun>
@@ -20,7 +21,8 @@ struct GlyphMask {
   QPoint offset;  // of its top-left pixel from the whole-pixel part of the text's origin
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> coverage;  // row after row
+  // Row after row, the premultiplied colour scaled by the glyph's coverage.
+  std::vector<uint32_t> ink;
 };
 
 // Where a text goes: its origin, and whether it runs down the page (turned
@@ -37,9 +39,11 @@ inline QPointF FractionOf(QPointF origin) {
 
 class GlyphMasks {
  public:
-  // The glyph `number` of `run`, drawn as a text placed with the fraction
-  // `placement.origin` would draw it; null when its coverage cannot be captured.
-  const GlyphMask* Of(const QGlyphRun& run, int face, int number, const TextPlacement& placement);
+  // The glyph `number` of `run` in an opaque premultiplied `color`, drawn as a
+  // text placed with the fraction of `placement.origin` would draw it; null
+  // when its coverage cannot be captured.
+  const GlyphMask* Of(const QGlyphRun& run, int face, int number, const TextPlacement& placement,
+                      uint32_t color);
   size_t size() const { return masks_.size(); }
   void Clear() { masks_.clear(); }
 
@@ -50,14 +54,15 @@ class GlyphMasks {
     QPointF position;  // in the run
     QPointF fraction;  // of the text's origin
     bool vertical;
+    uint32_t color;
     bool operator==(const Key& other) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& key) const;
   };
 
-  std::optional<GlyphMask> Capture(const QGlyphRun& run, int number,
-                                   const TextPlacement& placement);
+  std::optional<GlyphMask> Capture(const QGlyphRun& run, int number, const TextPlacement& placement,
+                                   uint32_t color);
 
   std::unordered_map<Key, std::optional<GlyphMask>, KeyHash> masks_;
   QImage scratch_;
@@ -65,7 +70,6 @@ class GlyphMasks {
 
 // Draws text as QPainter would, given the masks of its glyphs at the
 // placement's fraction: `whole` is the whole-pixel part of the origin.
-void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole,
-                 uint32_t premultiplied_color);
+void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole);
 
 }  // namespace standin

@@ -52,9 +52,11 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   const standin::TextPlacement placement{
       QPointF(layout->X + (vertical ? laid_out.height : 0), layout->Y), vertical};
   const QPointF& origin = placement.origin;
-  const QTransform place = vertical ? QTransform(0, 1, -1, 0, origin.x(), origin.y())
-                                    : QTransform::fromTranslate(origin.x(), origin.y());
-  const QRectF bounds = place.mapRect(laid_out.bounds) & area;
+  const QRectF& ink = laid_out.bounds;
+  const QRectF bounds = (vertical ? QRectF(origin.x() - ink.bottom(), origin.y() + ink.left(),
+                                           ink.height(), ink.width())
+                                  : ink.translated(origin)) &
+                        area;
   if (laid_out.runs.isEmpty() || bounds.isEmpty()) return Ok;
   target.Touch(bounds.toAlignedRect());
 
@@ -63,10 +65,10 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   // cheaper than QPainter's glyph blits, and the same pixels.
   if (!text_through_qpainter && qAlpha(color) == 255 && std::abs(origin.x()) < kStampedReach &&
       std::abs(origin.y()) < kStampedReach) {
-    if (const auto* masks = font->layouts.Masks(laid_out, placement)) {
+    if (const auto* masks = font->layouts.Masks(laid_out, placement, color)) {
       const QPoint whole(static_cast<int>(std::floor(origin.x())),
                          static_cast<int>(std::floor(origin.y())));
-      standin::StampGlyphs(target.image(), *masks, whole, color);
+      standin::StampGlyphs(target.image(), *masks, whole);
       return Ok;
     }
   }
@@ -76,7 +78,7 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   if (painter.pen().color() != QColor::fromRgba(color) || painter.pen().style() != Qt::SolidLine)
     painter.setPen(QColor::fromRgba(color));
   if (vertical) {
-    painter.setTransform(place);
+    painter.setTransform(QTransform(0, 1, -1, 0, origin.x(), origin.y()));
     for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(0, 0), run);
     painter.resetTransform();
   } else {

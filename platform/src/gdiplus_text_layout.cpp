@@ -85,26 +85,28 @@ LaidOutText& TextLayouts::Of(std::u16string_view text) {
 }
 
 const std::vector<const GlyphMask*>* TextLayouts::Masks(LaidOutText& text,
-                                                        const TextPlacement& placement) {
+                                                        const TextPlacement& placement,
+                                                        uint32_t color) {
   const QPointF fraction = FractionOf(placement.origin);
   auto found = std::find_if(text.stamped.begin(), text.stamped.end(), [&](const StampedText& s) {
-    return s.fraction == fraction && s.vertical == placement.vertical;
+    return s.fraction == fraction && s.vertical == placement.vertical && s.color == color;
   });
   if (found == text.stamped.end()) {
     if (masks_.size() >= kMostMasks) {
       for (auto& [shown, laid_out] : texts_) laid_out.stamped.clear();
       masks_.Clear();
     }
-    found = text.stamped.insert(text.stamped.end(), Stamp(text, placement));
+    found = text.stamped.insert(text.stamped.end(), Stamp(text, placement, color));
   }
   return found->complete ? &found->glyphs : nullptr;
 }
 
-StampedText TextLayouts::Stamp(const LaidOutText& text, const TextPlacement& placement) {
-  StampedText stamped{FractionOf(placement.origin), placement.vertical, true, {}};
+StampedText TextLayouts::Stamp(const LaidOutText& text, const TextPlacement& placement,
+                               uint32_t color) {
+  StampedText stamped{FractionOf(placement.origin), placement.vertical, color, true, {}};
   for (qsizetype run = 0; run < text.runs.size(); ++run) {
     for (int glyph = 0; glyph < text.runs[run].glyphIndexes().size(); ++glyph) {
-      const GlyphMask* mask = masks_.Of(text.runs[run], text.faces[run], glyph, placement);
+      const GlyphMask* mask = masks_.Of(text.runs[run], text.faces[run], glyph, placement, color);
       if (!mask) {
         stamped.complete = false;
         return stamped;

@@ -19,10 +19,11 @@
 
 namespace standin {
 
-// The masks of a text's glyphs for one fraction of its origin and direction.
+// The masks of a text's glyphs for one fraction of its origin, direction and colour.
 struct StampedText {
   QPointF fraction;
   bool vertical;
+  uint32_t color;
   bool complete;  // else some glyph could not be captured and QPainter draws the text
   std::vector<const GlyphMask*> glyphs;
 };
@@ -41,8 +42,10 @@ class TextLayouts {
   TextLayouts(const QFont& font, qreal pixels);
   // Valid until the next call of Of.
   LaidOutText& Of(std::u16string_view text);
-  // The glyph masks that draw `text` at `placement`; null when QPainter must draw it.
-  const std::vector<const GlyphMask*>* Masks(LaidOutText& text, const TextPlacement& placement);
+  // The glyph masks that draw `text` at `placement` in an opaque `color`;
+  // null when QPainter must draw it.
+  const std::vector<const GlyphMask*>* Masks(LaidOutText& text, const TextPlacement& placement,
+                                             uint32_t color);
   // A box about the origin that the text stays inside in either direction,
   // known without laying it out, so that far-off labels cost nothing.
   QRectF Reach(std::u16string_view text) const;
@@ -59,7 +62,7 @@ class TextLayouts {
   // The exact-size face for a face Qt laid text out in: one each, because every
   // face is a font engine of its own with its own glyph cache.
   int AtExactSize(const QRawFont& whole);
-  StampedText Stamp(const LaidOutText& text, const TextPlacement& placement);
+  StampedText Stamp(const LaidOutText& text, const TextPlacement& placement, uint32_t color);
 
   QFont font_;
   qreal pixels_;
