@@ -182,6 +182,22 @@ TEST_P(Direction, SameCallGivesTheSamePixelsEveryTime) {
   EXPECT_FALSE(Ink(first).empty());
 }
 
+// Past some tens of thousands of different texts the cached layouts and glyph
+// masks start again; texts drawn after that still come out the same.
+TEST_P(Direction, TextsAfterTheCachesStartAgainAreTheSame) {
+  Canvas first(80, 80), later(80, 80);
+  Draw(first, u"4711", 7, 9, GetParam());
+  for (int i = 0; i < 70000; ++i) {
+    const std::string number = std::to_string(i);
+    // The first few thousand at fractions of their own: masks for each glyph.
+    Draw(later, std::u16string(number.begin(), number.end()), i % 70 + (i < 3000 ? i / 3000.0f : 0),
+         i % 60, GetParam());
+  }
+  ASSERT_EQ(GdipGraphicsClear(later.graphics, kWhite), Ok);
+  Draw(later, u"4711", 7, 9, GetParam());
+  EXPECT_EQ(first.Pixels(), later.Pixels());
+}
+
 // Text cut by the edge of the target, down to its last row or column of ink,
 // shows the same pixels as the same text drawn whole on a larger target.
 TEST_P(Direction, PartlyVisibleTextShowsTheSamePixels) {

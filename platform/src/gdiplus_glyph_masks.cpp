@@ -77,10 +77,11 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
     }
   }
 
-  int left = scratch_.width(), top = scratch_.height(), right = -1, bottom = -1;
-  for (int y = 0; y < scratch_.height(); ++y) {
+  const int side = scratch_.width();
+  int left = side, top = side, right = -1, bottom = -1;
+  for (int y = 0; y < side; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
-    for (int x = 0; x < scratch_.width(); ++x) {
+    for (int x = 0; x < side; ++x) {
       if (qAlpha(line[x]) == 0) continue;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -91,8 +92,7 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
   GlyphMask mask;
   if (right < 0) return mask;  // a space: nothing to blend
   // Ink on the scratch's edge may have been cut off.
-  if (left == 0 || top == 0 || right == scratch_.width() - 1 || bottom == scratch_.height() - 1)
-    return std::nullopt;
+  if (left == 0 || top == 0 || right == side - 1 || bottom == side - 1) return std::nullopt;
   mask.offset = QPoint(left - margin, top - margin) + shift;
   // Rows padded with no coverage to whole groups of four, which blend at once.
   mask.width = (right - left + 4) / 4 * 4;

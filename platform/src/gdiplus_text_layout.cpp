@@ -13,8 +13,9 @@ namespace {
 // Beyond this many texts (about half a kilobyte each; a big plan labels some
 // fifteen thousand different numbers) the cache starts again.
 constexpr size_t kMostTexts = 1 << 15;
-// Masks are some fifty bytes; a plan's labels need a few hundred.
-constexpr size_t kMostMasks = 1 << 16;
+// Masks are half a kilobyte at most at label sizes; a plan's labels need a few
+// hundred (ten digits at a few places, two directions, a few colours).
+constexpr size_t kMostMasks = 1 << 13;
 // Antialiased edges may reach a pixel past the glyph outlines.
 constexpr qreal kInkMargin = 2;
 // No glyph of any face, stacked marks included, reaches further per code unit.
@@ -28,7 +29,7 @@ QFont AtWholePixels(QFont font, qreal pixels) {
 }  // namespace
 
 TextLayouts::TextLayouts(const QFont& font, qreal pixels)
-    : font_(AtWholePixels(font, pixels)), pixels_(pixels) {}
+    : font_(AtWholePixels(font, pixels)), pixels_(pixels), texts_(kMostTexts) {}
 
 int TextLayouts::AtExactSize(const QRawFont& whole) {
   for (size_t face = 0; face < faces_.size(); ++face) {
@@ -76,12 +77,12 @@ QRectF TextLayouts::Reach(std::u16string_view text) const {
 }
 
 LaidOutText& TextLayouts::Of(std::u16string_view text) {
-  if (auto found = texts_.find(text); found != texts_.end()) return found->second;
-  if (texts_.size() >= kMostTexts) {
-    texts_.clear();
+  if (LaidOutText* found = texts_.Find(text)) return *found;
+  if (texts_.full()) {
+    texts_.Clear();
     masks_.Clear();
   }
-  return texts_.emplace(std::u16string(text), Layout(text)).first->second;
+  return texts_.Add(text, Layout(text));
 }
 
 const std::vector<const GlyphMask*>* TextLayouts::Masks(LaidOutText& text,
@@ -93,7 +94,7 @@ const std::vector<const GlyphMask*>* TextLayouts::Masks(LaidOutText& text,
   });
   if (found == text.stamped.end()) {
     if (masks_.size() >= kMostMasks) {
-      for (auto& [shown, laid_out] : texts_) laid_out.stamped.clear();
+      for (auto& entry : texts_.entries()) entry.value.stamped.clear();
       masks_.Clear();
     }
     found = text.stamped.insert(text.stamped.end(), Stamp(text, placement, color));

@@ -8,14 +8,13 @@
 #include <QRawFont>
 #include <QRectF>
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "gdiplus_glyph_masks.h"
+#include "gdiplus_text_table.h"
 
 namespace standin {
 
@@ -51,13 +50,6 @@ class TextLayouts {
   QRectF Reach(std::u16string_view text) const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view text) const {
-      return std::hash<std::u16string_view>{}(text);
-    }
-  };
-
   LaidOutText Layout(std::u16string_view text);
   // The exact-size face for a face Qt laid text out in: one each, because every
   // face is a font engine of its own with its own glyph cache.
@@ -67,7 +59,7 @@ class TextLayouts {
   QFont font_;
   qreal pixels_;
   std::vector<std::pair<QRawFont, QRawFont>> faces_;  // at whole pixels, at the exact size
-  std::unordered_map<std::u16string, LaidOutText, Hash, std::equal_to<>> texts_;
+  TextTable<LaidOutText> texts_;
   GlyphMasks masks_;
 };
 
