@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "plan/screen_mapping.h"
-
 CGame::CGame()
     : text_buffer{},
       dragging_room(false),
@@ -20,9 +18,6 @@ CGame::CGame()
       row_offsets(2, 0),
       row_count(2),
       scale(0.5) {}
-
-std::optional<int32_t> CGame::MapX(int32_t x) const { return MapToScreen(x, scale, shift_X); }
-std::optional<int32_t> CGame::MapY(int32_t y) const { return MapToScreen(y, scale, shift_Y); }
 
 PlanValues CGame::CurrentPlan() const {
   return {shift_X,     shift_Y,      scale,     room_width, room_height,

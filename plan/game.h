@@ -11,6 +11,7 @@
 #include "frame/direct.h"
 #include "frame/palette.h"
 #include "plan/plan_values.h"
+#include "plan/screen_mapping.h"
 
 class CGame : public CDirect {
  public:
@@ -49,8 +50,8 @@ class CGame : public CDirect {
 
   // Model-to-screen mapping: shift + x * scale truncated toward zero; nothing
   // when the point cannot be placed in 32 bits (a vanishing, huge or non-finite scale).
-  std::optional<int32_t> MapX(int32_t x) const;
-  std::optional<int32_t> MapY(int32_t y) const;
+  std::optional<int32_t> MapX(int32_t x) const { return MapToScreen(x, scale, shift_X); }
+  std::optional<int32_t> MapY(int32_t y) const { return MapToScreen(y, scale, shift_Y); }
 
   WCHAR text_buffer[255];
   bool dragging_room;

@@ -36,6 +36,9 @@ class DrawTarget {
   void Touch(const QRect& area) {
     if (dc_) touched_ |= area & rect();
   }
+  void Touch(const QRectF& area) {
+    if (dc_) Touch(area.toAlignedRect());
+  }
 
  private:
   Gdiplus::Status status_ = Gdiplus::Ok;

@@ -45,7 +45,11 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   const std::u16string_view shown = TextOf(text, length);
   const QRectF area(target.rect());
   // Most labels of a big plan lie far outside the view: skipped before they are laid out.
-  if (!font->layouts.Reach(shown).translated(layout->X, layout->Y).intersects(area)) return Ok;
+  const qreal reach = font->layouts.Reach(shown);
+  if (!(layout->X + reach > area.left() && layout->X - reach < area.right() &&
+        layout->Y + reach > area.top() && layout->Y - reach < area.bottom())) {
+    return Ok;  // NaN origins too
+  }
   standin::LaidOutText& laid_out = font->layouts.Of(shown);
   // Vertical text turns clockwise about the origin, its column right of it.
   const bool vertical = IsVertical(format);
@@ -58,7 +62,7 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
                                   : ink.translated(origin)) &
                         area;
   if (laid_out.runs.isEmpty() || bounds.isEmpty()) return Ok;
-  target.Touch(bounds.toAlignedRect());
+  target.Touch(bounds);
 
   const ARGB color = FillOf(brush)->color;
   // Opaque text is stamped from the glyphs' captured coverage: several times

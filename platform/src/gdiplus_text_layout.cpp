@@ -18,8 +18,6 @@ constexpr size_t kMostTexts = 1 << 15;
 constexpr size_t kMostMasks = 1 << 13;
 // Antialiased edges may reach a pixel past the glyph outlines.
 constexpr qreal kInkMargin = 2;
-// No glyph of any face, stacked marks included, reaches further per code unit.
-constexpr qreal kMostEmsPerUnit = 8;
 
 QFont AtWholePixels(QFont font, qreal pixels) {
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
@@ -68,12 +66,6 @@ LaidOutText TextLayouts::Layout(std::u16string_view text) {
   }
   laid_out.bounds.adjust(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
   return laid_out;
-}
-
-QRectF TextLayouts::Reach(std::u16string_view text) const {
-  // Twice the reach of the glyphs: a vertical line also moves by its height.
-  const qreal reach = 2 * kMostEmsPerUnit * pixels_ * (text.size() + 1);
-  return QRectF(-reach, -reach, 2 * reach, 2 * reach);
 }
 
 LaidOutText& TextLayouts::Of(std::u16string_view text) {

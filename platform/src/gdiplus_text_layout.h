@@ -45,11 +45,17 @@ class TextLayouts {
   // null when QPainter must draw it.
   const std::vector<const GlyphMask*>* Masks(LaidOutText& text, const TextPlacement& placement,
                                              uint32_t color);
-  // A box about the origin that the text stays inside in either direction,
-  // known without laying it out, so that far-off labels cost nothing.
-  QRectF Reach(std::u16string_view text) const;
+  // How far from its origin the text may reach in either direction, known
+  // without laying it out, so that far-off labels cost nothing.
+  qreal Reach(std::u16string_view text) const {
+    // Twice the reach of the glyphs: a vertical line also moves by its height.
+    return 2 * kMostEmsPerUnit * pixels_ * static_cast<qreal>(text.size() + 1);
+  }
 
  private:
+  // No glyph of any face, stacked marks included, reaches further per code unit.
+  static constexpr qreal kMostEmsPerUnit = 8;
+
   LaidOutText Layout(std::u16string_view text);
   // The exact-size face for a face Qt laid text out in: one each, because every
   // face is a font engine of its own with its own glyph cache.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -17,12 +18,13 @@ struct Conversion {
 
 std::u16string Digits(DWORD value, unsigned base, bool upper) {
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::u16string text;
+  char16_t text[32];  // a 32-bit value has at most 32 digits in any base from 2
+  char16_t* first = std::end(text);
   do {
-    text.insert(text.begin(), static_cast<char16_t>(digits[value % base]));
+    *--first = static_cast<char16_t>(digits[value % base]);
     value /= base;
   } while (value != 0);
-  return text;
+  return std::u16string(first, std::end(text));
 }
 
 // The sign goes before zero padding, after space padding.
