@@ -27,40 +27,35 @@ inline void BlendInk(uint32_t& pixel, uint32_t ink) {
 }
 
 #if defined(__SSE2__)
-// ScaleBytes for eight 16-bit lanes.
-inline __m128i ScaleWords(__m128i x, __m128i a) {
-  const __m128i t = _mm_mullo_epi16(x, a);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)),
-                        8);
+// ScaleBytes for eight 16-bit lanes, `a` given as a * 257: for every pair of
+// bytes, (2x * 257a) / 65536 halved and rounded up equals ScaleBytes' result.
+inline __m128i ScaleWords(__m128i x, __m128i a257) {
+  return _mm_avg_epu16(_mm_mulhi_epu16(_mm_add_epi16(x, x), a257), _mm_setzero_si128());
 }
 
-// 255 less each pixel's alpha, in all four lanes of the pixel.
-inline __m128i RestOf(__m128i words) {
-  return _mm_sub_epi16(_mm_set1_epi16(255),
-                       _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, 0xff), 0xff));
+// The word holding each pixel's alpha, in all four words of the pixel.
+inline __m128i SpreadAlpha(__m128i words) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, 0xff), 0xff);
 }
 #endif
 
-// BlendInk along a row, four pixels at a time where the processor can.
-inline void BlendInkRow(uint32_t* pixels, const uint32_t* ink, int count) {
-  int x = 0;
+// BlendInk on four neighbouring pixels.
+inline void BlendInkGroup(uint32_t* pixels, const uint32_t* ink) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (; x + 4 <= count; x += 4) {
-    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + x));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, zero)) == 0xffff) continue;
-    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-    const __m128i kept_low =
-        ScaleWords(_mm_unpacklo_epi8(under, zero), RestOf(_mm_unpacklo_epi8(source, zero)));
-    const __m128i kept_high =
-        ScaleWords(_mm_unpackhi_epi8(under, zero), RestOf(_mm_unpackhi_epi8(source, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x),
-                     _mm_add_epi32(source, _mm_packus_epi16(kept_low, kept_high)));
-  }
+  const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink));
+  const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  // 255 less each byte; a byte b unpacked with itself is b * 257.
+  const __m128i rest = _mm_xor_si128(source, _mm_set1_epi32(-1));
+  const __m128i kept_low =
+      ScaleWords(_mm_unpacklo_epi8(under, zero), SpreadAlpha(_mm_unpacklo_epi8(rest, rest)));
+  const __m128i kept_high =
+      ScaleWords(_mm_unpackhi_epi8(under, zero), SpreadAlpha(_mm_unpackhi_epi8(rest, rest)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                   _mm_add_epi32(source, _mm_packus_epi16(kept_low, kept_high)));
+#else
+  for (int x = 0; x < 4; ++x) BlendInk(pixels[x], ink[x]);
 #endif
-  for (; x < count; ++x) {
-    if (ink[x] != 0) BlendInk(pixels[x], ink[x]);
-  }
 }
 
 }  // namespace standin

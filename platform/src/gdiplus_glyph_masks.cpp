@@ -94,31 +94,52 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
   // Ink on the scratch's edge may have been cut off.
   if (left == 0 || top == 0 || right == side - 1 || bottom == side - 1) return std::nullopt;
   mask.offset = QPoint(left - margin, top - margin) + shift;
-  // Rows padded with no coverage to whole groups of four, which blend at once.
   mask.width = (right - left + 4) / 4 * 4;
   mask.height = bottom - top + 1;
-  mask.ink.reserve(static_cast<size_t>(mask.width) * mask.height);
   for (int y = top; y <= bottom; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
-    for (int x = left; x < left + mask.width; ++x)
-      mask.ink.push_back(x <= right ? ScaleBytes(color, qAlpha(line[x])) : 0);
+    for (int x = left; x <= right; x += 4) {
+      uint32_t group[4];
+      for (int k = 0; k < 4; ++k)
+        group[k] = x + k <= right ? ScaleBytes(color, qAlpha(line[x + k])) : 0;
+      if ((group[0] | group[1] | group[2] | group[3]) == 0) continue;
+      mask.groups.push_back({static_cast<int16_t>(y - top), static_cast<int16_t>(x - left)});
+      mask.ink.insert(mask.ink.end(), group, group + 4);
+    }
   }
   return mask;
 }
 
 void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole) {
-  uchar* const bits = target.bits();
-  const qsizetype stride = target.bytesPerLine();
+  auto* const pixels = reinterpret_cast<uint32_t*>(target.bits());
+  const qsizetype stride = target.bytesPerLine() / 4;
+  const int width = target.width();
+  const int height = target.height();
   for (const GlyphMask* glyph : glyphs) {
     const QPoint corner = whole + glyph->offset;
-    const int x0 = std::max(0, -corner.x());
-    const int x1 = std::min(glyph->width, target.width() - corner.x());
-    const int y0 = std::max(0, -corner.y());
-    const int y1 = std::min(glyph->height, target.height() - corner.y());
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<uint32_t*>(bits + (corner.y() + y) * stride) + corner.x();
-      const uint32_t* ink = glyph->ink.data() + static_cast<size_t>(y) * glyph->width;
-      BlendInkRow(line + x0, ink + x0, x1 - x0);
+    const uint32_t* ink = glyph->ink.data();
+    if (corner.x() >= 0 && corner.y() >= 0 && corner.x() + glyph->width <= width &&
+        corner.y() + glyph->height <= height) {
+      if (glyph->stride != stride) {
+        glyph->starts.clear();
+        for (const InkGroup group : glyph->groups)
+          glyph->starts.push_back(group.row * stride + group.column);
+        glyph->stride = stride;
+      }
+      uint32_t* const top_left = pixels + corner.y() * stride + corner.x();
+      for (const qsizetype start : glyph->starts) {
+        BlendInkGroup(top_left + start, ink);
+        ink += 4;
+      }
+      continue;
+    }
+    // Cut by the target's edges: pixel by pixel.
+    for (const InkGroup group : glyph->groups) {
+      const int y = corner.y() + group.row;
+      for (int k = 0; k < 4; ++k, ++ink) {
+        const int x = corner.x() + group.column + k;
+        if (y >= 0 && y < height && x >= 0 && x < width) BlendInk(pixels[y * stride + x], *ink);
+      }
     }
   }
 }

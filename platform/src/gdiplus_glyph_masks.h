@@ -17,12 +17,24 @@
 
 namespace standin {
 
+// Where a group of four neighbouring pixels lies in its glyph's mask.
+struct InkGroup {
+  int16_t row;
+  int16_t column;
+};
+
 struct GlyphMask {
   QPoint offset;  // of its top-left pixel from the whole-pixel part of the text's origin
-  int width = 0;
+  int width = 0;  // a whole number of groups
   int height = 0;
-  // Row after row, the premultiplied colour scaled by the glyph's coverage.
+  // The groups that hold ink, with four values each of the premultiplied
+  // colour scaled by the glyph's coverage.
+  std::vector<InkGroup> groups;
   std::vector<uint32_t> ink;
+  // Where each group starts from the top-left pixel in a target of `stride`
+  // pixels per line: worked out again only when the stride changes.
+  mutable qsizetype stride = 0;
+  mutable std::vector<qsizetype> starts;
 };
 
 // Where a text goes: its origin, and whether it runs down the page (turned

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <iterator>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,28 +16,60 @@ struct Conversion {
   size_t width = 0;
 };
 
-std::u16string Digits(DWORD value, unsigned base, bool upper) {
+// The text formatted so far, cut at the platform's limit.
+class Output {
+ public:
+  void Put(std::u16string_view text) {
+    const size_t taken = std::min(text.size(), kBufferUnits - 1 - size_);
+    std::copy_n(text.begin(), taken, units_ + size_);
+    size_ += taken;
+  }
+  void Fill(size_t count, char16_t unit) {
+    const size_t taken = std::min(count, kBufferUnits - 1 - size_);
+    std::fill_n(units_ + size_, taken, unit);
+    size_ += taken;
+  }
+  bool full() const { return size_ == kBufferUnits - 1; }
+  // Copies the text and its terminator; returns its length.
+  int CopyTo(WCHAR* buffer) const {
+    std::copy_n(units_, size_, buffer);
+    buffer[size_] = u'\0';
+    return static_cast<int>(size_);
+  }
+
+ private:
+  char16_t units_[kBufferUnits - 1];
+  size_t size_ = 0;
+};
+
+// The digits of a value, written at the end of `space`.
+std::u16string_view Digits(DWORD value, unsigned base, bool upper, char16_t (&space)[32]) {
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  char16_t text[32];  // a 32-bit value has at most 32 digits in any base from 2
-  char16_t* first = std::end(text);
+  char16_t* first = std::end(space);  // a 32-bit value has at most 32 digits in any base from 2
   do {
     *--first = static_cast<char16_t>(digits[value % base]);
     value /= base;
   } while (value != 0);
-  return std::u16string(first, std::end(text));
+  return {first, static_cast<size_t>(std::end(space) - first)};
 }
 
 // The sign goes before zero padding, after space padding.
-void Append(std::u16string& out, const Conversion& c, std::u16string_view sign,
-            std::u16string_view body, bool number) {
+void Append(Output& out, const Conversion& c, std::u16string_view sign, std::u16string_view body,
+            bool number) {
   const size_t length = sign.size() + body.size();
   const size_t pad = c.width > length ? c.width - length : 0;
   if (c.left) {
-    out.append(sign).append(body).append(pad, u' ');
+    out.Put(sign);
+    out.Put(body);
+    out.Fill(pad, u' ');
   } else if (c.zero && number) {
-    out.append(sign).append(pad, u'0').append(body);
+    out.Put(sign);
+    out.Fill(pad, u'0');
+    out.Put(body);
   } else {
-    out.append(pad, u' ').append(sign).append(body);
+    out.Fill(pad, u' ');
+    out.Put(sign);
+    out.Put(body);
   }
 }
 
@@ -47,10 +79,11 @@ int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
   if (!buffer || !format) return 0;
   va_list args;
   va_start(args, format);
-  std::u16string out;
-  for (const WCHAR* p = format; *p && out.size() < kBufferUnits; ++p) {
+  Output out;
+  char16_t digits[32];
+  for (const WCHAR* p = format; *p && !out.full(); ++p) {
     if (*p != u'%') {
-      out += *p;
+      out.Put({p, 1});
       continue;
     }
     Conversion c;
@@ -64,17 +97,17 @@ int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
         // Negated as unsigned, so INT_MIN has a magnitude too.
         const DWORD magnitude =
             value < 0 ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
-        Append(out, c, value < 0 ? u"-" : u"", Digits(magnitude, 10, false), true);
+        Append(out, c, value < 0 ? u"-" : u"", Digits(magnitude, 10, false, digits), true);
         break;
       }
       case u'u':
-        Append(out, c, u"", Digits(va_arg(args, unsigned), 10, false), true);
+        Append(out, c, u"", Digits(va_arg(args, unsigned), 10, false, digits), true);
         break;
       case u'x':
-        Append(out, c, u"", Digits(va_arg(args, unsigned), 16, false), true);
+        Append(out, c, u"", Digits(va_arg(args, unsigned), 16, false, digits), true);
         break;
       case u'X':
-        Append(out, c, u"", Digits(va_arg(args, unsigned), 16, true), true);
+        Append(out, c, u"", Digits(va_arg(args, unsigned), 16, true, digits), true);
         break;
       case u'c': {
         const char16_t unit = static_cast<char16_t>(va_arg(args, int));
@@ -90,13 +123,10 @@ int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
         --p;
         break;  // a lone '%' at the end prints nothing
       default:
-        out += *p;
+        out.Put({p, 1});
         break;  // "%%", and any other character, stands for itself
     }
   }
   va_end(args);
-  const size_t written = std::min(out.size(), kBufferUnits - 1);
-  out.copy(buffer, written);
-  buffer[written] = u'\0';
-  return static_cast<int>(written);
+  return out.CopyTo(buffer);
 }
