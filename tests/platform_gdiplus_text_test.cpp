@@ -281,19 +281,26 @@ TEST_F(Text, StampedTextIsQPaintersTextPixelForPixel) {
                  (c.down ? " down" : " across"));
     GpSolidFill* brush = nullptr;
     ASSERT_EQ(GdipCreateSolidFill(c.color, &brush), Ok);
-    Canvas background(72, 64), stamped(72, 64), painted(72, 64);
-    for (Canvas* canvas : {&background, &stamped, &painted}) PaintPatchwork(*canvas);
+    Canvas background(72, 64), stamped(72, 64), stamped_base(72, 64), painted(72, 64);
+    for (Canvas* canvas : {&background, &stamped, &stamped_base, &painted}) PaintPatchwork(*canvas);
     ASSERT_EQ(Draw(stamped, c.text, c.x, c.y, c.down, c.big ? big : font, brush), Ok);
+    standin::testing::StampTextWithBaseInstructions(true);
+    ASSERT_EQ(Draw(stamped_base, c.text, c.x, c.y, c.down, c.big ? big : font, brush), Ok);
+    standin::testing::StampTextWithBaseInstructions(false);
     standin::testing::DrawTextThroughQPainter(true);
     ASSERT_EQ(Draw(painted, c.text, c.x, c.y, c.down, c.big ? big : font, brush), Ok);
     standin::testing::DrawTextThroughQPainter(false);
     EXPECT_NE(painted.Pixels(), background.Pixels()) << "no text drawn";
-    const std::vector<ARGB> expected = painted.Pixels(), actual = stamped.Pixels();
-    for (size_t i = 0, differing = 0; i < expected.size() && differing < 5; ++i) {
-      if (actual[i] == expected[i]) continue;
-      ++differing;
-      ADD_FAILURE() << "pixel (" << i % 72 << ", " << i / 72 << ") is " << std::hex << actual[i]
-                    << ", QPainter left " << expected[i];
+    const std::vector<ARGB> expected = painted.Pixels();
+    for (const Canvas* canvas : {&stamped, &stamped_base}) {
+      const std::vector<ARGB> actual = canvas->Pixels();
+      for (size_t i = 0, differing = 0; i < expected.size() && differing < 5; ++i) {
+        if (actual[i] == expected[i]) continue;
+        ++differing;
+        ADD_FAILURE() << (canvas == &stamped ? "" : "base instructions: ") << "pixel (" << i % 72
+                      << ", " << i / 72 << ") is " << std::hex << actual[i] << ", QPainter left "
+                      << expected[i];
+      }
     }
     GdipDeleteBrush(brush);
   }

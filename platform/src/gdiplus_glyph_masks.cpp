@@ -10,6 +10,7 @@
 
 #include "gdiplus_coverage_blend.h"
 #include "gdiplus_draw_target.h"
+#include "standin/testing.h"
 
 namespace standin {
 
@@ -94,21 +95,53 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
   // Ink on the scratch's edge may have been cut off.
   if (left == 0 || top == 0 || right == side - 1 || bottom == side - 1) return std::nullopt;
   mask.offset = QPoint(left - margin, top - margin) + shift;
-  mask.width = (right - left + 4) / 4 * 4;
+  mask.width = (right - left + kGroupPixels) / kGroupPixels * kGroupPixels;
   mask.height = bottom - top + 1;
   for (int y = top; y <= bottom; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
-    for (int x = left; x <= right; x += 4) {
-      uint32_t group[4];
-      for (int k = 0; k < 4; ++k)
+    for (int x = left; x <= right; x += kGroupPixels) {
+      uint32_t group[kGroupPixels];
+      uint32_t any = 0;
+      for (int k = 0; k < kGroupPixels; ++k) {
         group[k] = x + k <= right ? ScaleBytes(color, qAlpha(line[x + k])) : 0;
-      if ((group[0] | group[1] | group[2] | group[3]) == 0) continue;
+        any |= group[k];
+      }
+      if (any == 0) continue;
       mask.groups.push_back({static_cast<int16_t>(y - top), static_cast<int16_t>(x - left)});
-      mask.ink.insert(mask.ink.end(), group, group + 4);
+      mask.ink.insert(mask.ink.end(), group, group + kGroupPixels);
     }
   }
   return mask;
 }
+
+namespace {
+
+void BlendGroups(uint32_t* top_left, const GlyphMask& glyph) {
+  const uint32_t* ink = glyph.ink.data();
+  for (const qsizetype start : glyph.starts) {
+    BlendInkGroup(top_left + start, ink);
+    ink += kGroupPixels;
+  }
+}
+
+#if defined(STANDIN_WIDE_BLEND)
+__attribute__((target("avx2"))) void BlendGroupsWide(uint32_t* top_left, const GlyphMask& glyph) {
+  const uint32_t* ink = glyph.ink.data();
+  for (const qsizetype start : glyph.starts) {
+    BlendInkGroupWide(top_left + start, ink);
+    ink += kGroupPixels;
+  }
+}
+
+const bool has_wide_blend = __builtin_cpu_supports("avx2");
+#else
+const bool has_wide_blend = false;
+#endif
+bool base_instructions_only = false;
+
+}  // namespace
+
+void testing::StampTextWithBaseInstructions(bool on) { base_instructions_only = on; }
 
 void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole) {
   auto* const pixels = reinterpret_cast<uint32_t*>(target.bits());
@@ -117,7 +150,6 @@ void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QP
   const int height = target.height();
   for (const GlyphMask* glyph : glyphs) {
     const QPoint corner = whole + glyph->offset;
-    const uint32_t* ink = glyph->ink.data();
     if (corner.x() >= 0 && corner.y() >= 0 && corner.x() + glyph->width <= width &&
         corner.y() + glyph->height <= height) {
       if (glyph->stride != stride) {
@@ -127,16 +159,20 @@ void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QP
         glyph->stride = stride;
       }
       uint32_t* const top_left = pixels + corner.y() * stride + corner.x();
-      for (const qsizetype start : glyph->starts) {
-        BlendInkGroup(top_left + start, ink);
-        ink += 4;
+#if defined(STANDIN_WIDE_BLEND)
+      if (has_wide_blend && !base_instructions_only) {
+        BlendGroupsWide(top_left, *glyph);
+        continue;
       }
+#endif
+      BlendGroups(top_left, *glyph);
       continue;
     }
     // Cut by the target's edges: pixel by pixel.
+    const uint32_t* ink = glyph->ink.data();
     for (const InkGroup group : glyph->groups) {
       const int y = corner.y() + group.row;
-      for (int k = 0; k < 4; ++k, ++ink) {
+      for (int k = 0; k < kGroupPixels; ++k, ++ink) {
         const int x = corner.x() + group.column + k;
         if (y >= 0 && y < height && x >= 0 && x < width) BlendInk(pixels[y * stride + x], *ink);
       }

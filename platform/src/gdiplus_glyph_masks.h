@@ -17,7 +17,7 @@
 
 namespace standin {
 
-// Where a group of four neighbouring pixels lies in its glyph's mask.
+// Where a group of neighbouring pixels lies in its glyph's mask.
 struct InkGroup {
   int16_t row;
   int16_t column;

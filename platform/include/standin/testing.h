@@ -39,6 +39,9 @@ std::vector<DrawCall> EndDrawTrace();
 // captured glyph coverage, so that a test can compare the two, until called
 // again with false.
 void DrawTextThroughQPainter(bool on);
+// Stamps text with the instructions every x86-64 processor has even where
+// wider ones are there, until called again with false.
+void StampTextWithBaseInstructions(bool on);
 
 // ---- Faults ----------------------------------------------------------------
 
