@@ -46,11 +46,14 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
 // An opaque colour replaces the pixels whatever they held: stored directly,
 // without the painter's per-call cost, which is most of a short joint's.
 void FillOpaque(QImage& image, const QRect& area, ARGB color) {
-  uchar* const bits = image.bits();
-  const qsizetype stride = image.bytesPerLine();
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    std::fill_n(reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width(), color);
+  const qsizetype stride = image.bytesPerLine() / 4;
+  uint32_t* line = reinterpret_cast<uint32_t*>(image.bits()) + area.top() * stride + area.left();
+  if (area.width() == 1) {  // a vertical line: one pixel per row, without a fill per row
+    for (int y = area.top(); y <= area.bottom(); ++y, line += stride) *line = color;
+    return;
   }
+  for (int y = area.top(); y <= area.bottom(); ++y, line += stride)
+    std::fill_n(line, area.width(), color);
 }
 
 Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
