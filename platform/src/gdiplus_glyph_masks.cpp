@@ -133,7 +133,7 @@ __attribute__((target("avx2"))) void BlendGroupsWide(uint32_t* top_left, const G
   }
 }
 
-const bool has_wide_blend = __builtin_cpu_supports("avx2");
+const bool has_wide_blend = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #else
 const bool has_wide_blend = false;
 #endif

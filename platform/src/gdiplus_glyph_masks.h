@@ -27,7 +27,7 @@ struct GlyphMask {
   QPoint offset;  // of its top-left pixel from the whole-pixel part of the text's origin
   int width = 0;  // a whole number of groups
   int height = 0;
-  // The groups that hold ink, with four values each of the premultiplied
+  // The groups that hold ink, and for each of their pixels the premultiplied
   // colour scaled by the glyph's coverage.
   std::vector<InkGroup> groups;
   std::vector<uint32_t> ink;
@@ -49,6 +49,10 @@ inline QPointF FractionOf(QPointF origin) {
   return origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
 }
 
+// Exactly equal, where QPointF's == allows for rounding: positions that differ
+// at all may draw differently.
+inline bool SamePoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
+
 class GlyphMasks {
  public:
   // The glyph `number` of `run` in an opaque premultiplied `color`, drawn as a
@@ -67,7 +71,11 @@ class GlyphMasks {
     QPointF fraction;  // of the text's origin
     bool vertical;
     uint32_t color;
-    bool operator==(const Key& other) const = default;
+    bool operator==(const Key& other) const {
+      return face == other.face && glyph == other.glyph && SamePoint(position, other.position) &&
+             SamePoint(fraction, other.fraction) && vertical == other.vertical &&
+             color == other.color;
+    }
   };
   struct KeyHash {
     size_t operator()(const Key& key) const;

@@ -82,7 +82,7 @@ const std::vector<const GlyphMask*>* TextLayouts::Masks(LaidOutText& text,
                                                         uint32_t color) {
   const QPointF fraction = FractionOf(placement.origin);
   auto found = std::find_if(text.stamped.begin(), text.stamped.end(), [&](const StampedText& s) {
-    return s.fraction == fraction && s.vertical == placement.vertical && s.color == color;
+    return SamePoint(s.fraction, fraction) && s.vertical == placement.vertical && s.color == color;
   });
   if (found == text.stamped.end()) {
     if (masks_.size() >= kMostMasks) {
