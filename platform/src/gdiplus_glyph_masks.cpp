@@ -143,7 +143,7 @@ bool base_instructions_only = false;
 
 void testing::StampTextWithBaseInstructions(bool on) { base_instructions_only = on; }
 
-void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole) {
+void StampGlyphs(QImage& target, std::span<const GlyphMask* const> glyphs, QPoint whole) {
   auto* const pixels = reinterpret_cast<uint32_t*>(target.bits());
   const qsizetype stride = target.bytesPerLine() / 4;
   const int width = target.width();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +91,6 @@ class GlyphMasks {
 
 // Draws text as QPainter would, given the masks of its glyphs at the
 // placement's fraction: `whole` is the whole-pixel part of the origin.
-void StampGlyphs(QImage& target, const std::vector<const GlyphMask*>& glyphs, QPoint whole);
+void StampGlyphs(QImage& target, std::span<const GlyphMask* const> glyphs, QPoint whole);
 
 }  // namespace standin

@@ -69,10 +69,10 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   // cheaper than QPainter's glyph blits, and the same pixels.
   if (!text_through_qpainter && qAlpha(color) == 255 && std::abs(origin.x()) < kStampedReach &&
       std::abs(origin.y()) < kStampedReach) {
-    if (const auto* masks = font->layouts.Masks(laid_out, placement, color)) {
+    if (const auto* stamped = font->layouts.Masks(laid_out, placement, color)) {
       const QPoint whole(static_cast<int>(std::floor(origin.x())),
                          static_cast<int>(std::floor(origin.y())));
-      standin::StampGlyphs(target.image(), *masks, whole);
+      standin::StampGlyphs(target.image(), stamped->glyphs, whole);
       return Ok;
     }
   }

@@ -77,9 +77,8 @@ LaidOutText& TextLayouts::Of(std::u16string_view text) {
   return texts_.Add(text, Layout(text));
 }
 
-const std::vector<const GlyphMask*>* TextLayouts::Masks(LaidOutText& text,
-                                                        const TextPlacement& placement,
-                                                        uint32_t color) {
+const StampedText* TextLayouts::Masks(LaidOutText& text, const TextPlacement& placement,
+                                      uint32_t color) {
   const QPointF fraction = FractionOf(placement.origin);
   auto found = std::find_if(text.stamped.begin(), text.stamped.end(), [&](const StampedText& s) {
     return SamePoint(s.fraction, fraction) && s.vertical == placement.vertical && s.color == color;
@@ -89,9 +88,10 @@ const std::vector<const GlyphMask*>* TextLayouts::Masks(LaidOutText& text,
       for (auto& entry : texts_.entries()) entry.value.stamped.clear();
       masks_.Clear();
     }
-    found = text.stamped.insert(text.stamped.end(), Stamp(text, placement, color));
+    text.stamped.append(Stamp(text, placement, color));
+    found = text.stamped.end() - 1;
   }
-  return found->complete ? &found->glyphs : nullptr;
+  return found->complete ? &*found : nullptr;
 }
 
 StampedText TextLayouts::Stamp(const LaidOutText& text, const TextPlacement& placement,

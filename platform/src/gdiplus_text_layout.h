@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRawFont>
 #include <QRectF>
+#include <QVarLengthArray>
 
 #include <string>
 #include <string_view>
@@ -18,13 +19,16 @@
 
 namespace standin {
 
-// The masks of a text's glyphs for one fraction of its origin, direction and colour.
+// The masks of a text's glyphs for one fraction of its origin, direction and
+// colour. A label's few are kept in place, not behind pointers of their own:
+// a big plan draws tens of thousands a frame, and each pointer followed to
+// memory not in cache costs more than stamping the label.
 struct StampedText {
   QPointF fraction;
   bool vertical;
   uint32_t color;
   bool complete;  // else some glyph could not be captured and QPainter draws the text
-  std::vector<const GlyphMask*> glyphs;
+  QVarLengthArray<const GlyphMask*, 6> glyphs;
 };
 
 struct LaidOutText {
@@ -32,7 +36,7 @@ struct LaidOutText {
   std::vector<int> faces;  // of each run, an index into the faces of its TextLayouts
   qreal height = 0;        // of the line
   QRectF bounds;           // everything drawing the runs may touch, in the same coordinates
-  std::vector<StampedText> stamped;  // for each placement drawn so far
+  QVarLengthArray<StampedText, 3> stamped;  // for each placement drawn so far
 };
 
 class TextLayouts {
@@ -41,10 +45,9 @@ class TextLayouts {
   TextLayouts(const QFont& font, qreal pixels);
   // Valid until the next call of Of.
   LaidOutText& Of(std::u16string_view text);
-  // The glyph masks that draw `text` at `placement` in an opaque `color`;
-  // null when QPainter must draw it.
-  const std::vector<const GlyphMask*>* Masks(LaidOutText& text, const TextPlacement& placement,
-                                             uint32_t color);
+  // The glyph masks that stamp `text` at `placement` in an opaque `color`;
+  // null when QPainter must draw it. Valid until the next call of Masks.
+  const StampedText* Masks(LaidOutText& text, const TextPlacement& placement, uint32_t color);
   // How far from its origin the text may reach in either direction, known
   // without laying it out, so that far-off labels cost nothing.
   qreal Reach(std::u16string_view text) const {
