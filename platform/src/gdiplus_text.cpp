@@ -1,4 +1,5 @@
 // String formats and drawing text.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -57,11 +58,14 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
       QPointF(layout->X + (vertical ? laid_out.height : 0), layout->Y), vertical};
   const QPointF& origin = placement.origin;
   const QRectF& ink = laid_out.bounds;
-  const QRectF bounds = (vertical ? QRectF(origin.x() - ink.bottom(), origin.y() + ink.left(),
-                                           ink.height(), ink.width())
-                                  : ink.translated(origin)) &
-                        area;
-  if (laid_out.runs.isEmpty() || bounds.isEmpty()) return Ok;
+  const QRectF placed = vertical ? QRectF(origin.x() - ink.bottom(), origin.y() + ink.left(),
+                                          ink.height(), ink.width())
+                                 : ink.translated(origin);
+  // Both rectangles have their corners in order, so their overlap is plain min and max.
+  const QRectF bounds(
+      QPointF(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())),
+      QPointF(std::min(placed.right(), area.right()), std::min(placed.bottom(), area.bottom())));
+  if (laid_out.runs.isEmpty() || !(bounds.width() > 0 && bounds.height() > 0)) return Ok;
   target.Touch(bounds);
 
   const ARGB color = FillOf(brush)->color;
