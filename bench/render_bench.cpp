@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "plan/game.h"
 #include "standin/testing.h"
@@ -89,8 +92,36 @@ void BM_ExportImage(benchmark::State& state) {
   }
 }
 
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Render of the default plan and Clear plus present alone, one after the
+// other in every iteration, so that both see the same state of a shared
+// machine: the ratio of their medians, and each median in milliseconds.
+void BM_DefaultPlanOverFloor(benchmark::State& state) {
+  BenchGame& game = Game();
+  game.Use(kDefault);
+  std::vector<double> floor, render;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    game.Clear();
+    game.Present();
+    const auto between = std::chrono::steady_clock::now();
+    game.Render();
+    const auto end = std::chrono::steady_clock::now();
+    floor.push_back(std::chrono::duration<double, std::milli>(between - start).count());
+    render.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+  }
+  state.counters["floor_ms"] = Median(floor);
+  state.counters["render_ms"] = Median(render);
+  state.counters["ratio"] = Median(render) / Median(floor);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DefaultPlanOverFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Render, default_plan, kDefault)->Unit(benchmark::kMillisecond);
