@@ -3,28 +3,16 @@
 // messages, and the application's handlers change the view and the offsets.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
-#include <QWidget>
 #include <filesystem>
 
 #include "plan/plan_limits.h"
+#include "support/client_input.h"
 #include "support/scripted_game.h"
 
 using standin::testing::BoxAnswerer;
 
 namespace {
 
-QWidget* Client() { return standin::testing::ClientWidget(g_mainWindow); }
-
-void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-  QWidget* client = Client();
-  QMouseEvent event(type, QPointF(at), QPointF(client->mapToGlobal(at)), button, held,
-                    Qt::NoModifier);
-  QApplication::sendEvent(client, &event);
-}
 void Press(Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
   Mouse(QEvent::MouseButtonPress, button, held, at);
 }
@@ -32,21 +20,6 @@ void Release(Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
   Mouse(QEvent::MouseButtonRelease, button, held, at);
 }
 void Move(Qt::MouseButtons held, QPoint at) { Mouse(QEvent::MouseMove, Qt::NoButton, held, at); }
-
-void Wheel(int delta) {
-  QWidget* client = Client();
-  const QPointF at(200, 200);
-  QWheelEvent event(at, client->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(client, &event);
-}
-
-void KeyClick(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-  QApplication::sendEvent(Client(), &press);
-  QApplication::sendEvent(Client(), &release);
-}
 
 class Input : public testing::Test {
  protected:

@@ -4,11 +4,6 @@
 // the stand-in's caches.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "support/client_input.h"
 #include "support/scripted_game.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,29 +47,6 @@ long MemoryKiB() {
 #endif
 }
 
-QWidget* Client() { return standin::testing::ClientWidget(g_mainWindow); }
-
-void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-  QWidget* client = Client();
-  QMouseEvent event(type, QPointF(at), QPointF(client->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(client, &event);
-}
-
-void Wheel(int delta) {
-  QWidget* client = Client();
-  const QPointF at(200, 200);
-  QWheelEvent event(at, client->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(client, &event);
-}
-
-void Keypad(int key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::KeypadModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::KeypadModifier, text);
-  QApplication::sendEvent(Client(), &press);
-  QApplication::sendEvent(Client(), &release);
-}
-
 // Out to kAmplitude and back: after a whole number of sweeps the pointer is where it began.
 int Sweep(int move) {
   const int phase = move % (2 * kAmplitude);
@@ -94,7 +67,8 @@ TEST(Soak, DraggingAndZoomingDoNotGrowMemory) {
   long start_kib = 0, peak_kib = 0, end_kib = 0, start_rss = 0, end_rss = 0;
 
   // Each drag checks at the far end of its first sweep that the moves arrived.
-  auto drag = [&](Qt::MouseButton button, QPoint from, int dx_per_pixel, std::function<void()> at_peak) {
+  auto drag = [&](Qt::MouseButton button, QPoint from, int dx_per_pixel,
+                  std::function<void()> at_peak) {
     game.steps.push_back([=] { Mouse(QEvent::MouseButtonPress, button, button, from); });
     for (int move = 1; move <= kMovesPerDrag; ++move) {
       const QPoint at = from + QPoint(Sweep(move) * dx_per_pixel, Sweep(move));
@@ -118,8 +92,8 @@ TEST(Soak, DraggingAndZoomingDoNotGrowMemory) {
     drag(Qt::RightButton, {10, 300}, 0, [&] { EXPECT_EQ(game.row_offsets[0], kAmplitude); });
     for (int step = 0; step < kZoomStepsPerRound / 4; ++step) {
       game.steps.push_back([] { Wheel(120); });
-      game.steps.push_back([] { Keypad(Qt::Key_Plus, "+"); });
-      game.steps.push_back([] { Keypad(Qt::Key_Minus, "-"); });
+      game.steps.push_back([] { KeyClick(Qt::Key_Plus, Qt::KeypadModifier, "+"); });
+      game.steps.push_back([] { KeyClick(Qt::Key_Minus, Qt::KeypadModifier, "-"); });
       game.steps.push_back([] { Wheel(-120); });
     }
     game.steps.push_back([&, round] {
@@ -136,16 +110,19 @@ TEST(Soak, DraggingAndZoomingDoNotGrowMemory) {
 
   const auto began = std::chrono::steady_clock::now();
   ASSERT_EQ(RunGame(game), 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   ResetFrame();
 
   const long moves = 2L * kMovesPerDrag * kRounds;
   ASSERT_EQ(game.StepsRun(), game.steps.size());
-  EXPECT_GE(game.renders, moves + kZoomStepsPerRound * kRounds) << "every move and zoom step redraws";
-  std::printf("soak: %ld moves, %d zoom steps, %ld renders in %.1f s; after %d warm-up rounds and at "
-              "the end: VmRSS %ld and %ld KiB, measured %ld and %ld KiB (at most %ld)\n",
-              moves, kZoomStepsPerRound * kRounds, game.renders, seconds, kWarmUpRounds, start_rss,
-              end_rss, start_kib, end_kib, peak_kib);
+  EXPECT_GE(game.renders, moves + kZoomStepsPerRound * kRounds)
+      << "every move and zoom step redraws";
+  std::printf(
+      "soak: %ld moves, %d zoom steps, %ld renders in %.1f s; after %d warm-up rounds and at "
+      "the end: VmRSS %ld and %ld KiB, measured %ld and %ld KiB (at most %ld)\n",
+      moves, kZoomStepsPerRound * kRounds, game.renders, seconds, kWarmUpRounds, start_rss, end_rss,
+      start_kib, end_kib, peak_kib);
   EXPECT_LE(peak_kib - start_kib, kAllowedGrowthKiB);
 }
 
