@@ -10,7 +10,7 @@
 
 #include "frame/direct.h"
 #include "frame/palette.h"
-#include "plan/plan_values.h"
+#include "core/plan_values.h"
 #include "plan/screen_mapping.h"
 
 class CGame : public CDirect {

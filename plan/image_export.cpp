@@ -5,7 +5,7 @@
 
 #include "frame/wide_text.h"
 #include "plan/game.h"
-#include "plan/replace_file.h"
+#include "core/replace_file.h"
 #include "plan/russian_texts.h"
 
 using namespace Gdiplus;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "plan/game.h"
-#include "plan/plan_limits.h"
+#include "core/plan_limits.h"
 
 namespace {
 

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev
   xvfb xdotool openbox imagemagick x11-utils
   valgrind
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "plan/plan_limits.h"
+#include "core/plan_limits.h"
 #include "support/client_input.h"
 #include "support/scripted_game.h"
 

@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "plan/game.h"
-#include "plan/plan_file.h"
-#include "plan/plan_format.h"
+#include "core/plan_file.h"
+#include "core/plan_format.h"
 #include "standin/testing.h"
 
 using standin::testing::BoxAnswerer;
@@ -141,7 +141,7 @@ TEST_F(PlanFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
     if (child == 0) {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
       if (std::ofstream("probe")) _exit(4);  // the directory must really refuse us
-      _exit(WritePlanFile(game.CurrentPlan()) ? 1 : 0);
+      _exit(WritePlanFile("save.txt", game.CurrentPlan()) ? 1 : 0);
     }
     int status = 0;
     waitpid(child, &status, 0);

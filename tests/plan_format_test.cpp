@@ -1,8 +1,8 @@
 // The plan file's bytes, and the reader's all-or-nothing rule.
 #include <gtest/gtest.h>
 
-#include "plan/plan_format.h"
-#include "plan/plan_limits.h"
+#include "core/plan_format.h"
+#include "core/plan_limits.h"
 
 namespace {
 

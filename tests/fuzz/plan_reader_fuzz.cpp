@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "plan/game.h"
-#include "plan/plan_format.h"
-#include "plan/plan_limits.h"
+#include "core/plan_format.h"
+#include "core/plan_limits.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
-#include "plan/plan_values.h"
+#include "core/plan_values.h"
 
 // Any length or offset, in plan units (100 km when a unit is a millimetre).
 inline constexpr int64_t kMaxLength = 100'000'000;
@@ -14,4 +16,26 @@ inline constexpr int32_t kMaxRowCount = 1000;
 // by 100 m of ordinary planks draws about 90 000.
 inline constexpr int64_t kMaxDrawnItems = 200'000;
 
+// The fields of a plan in the order the plan file holds them; the offsets
+// follow the row count, kFirstRowOffset + i for slot i.
+enum PlanField : int {
+  kShiftX,
+  kShiftY,
+  kScale,
+  kRoomWidth,
+  kRoomHeight,
+  kPlankWidth,
+  kPlankHeight,
+  kRowCount,
+  kFirstRowOffset,
+};
+
+// Which limit a plan passes: the field it lies in (nothing when it is the plan
+// as a whole) and what is wrong, for the user to read.
+struct LimitBreach {
+  std::optional<int> field;
+  std::string reason;
+};
+
+std::optional<LimitBreach> FindLimitBreach(const PlanValues& plan);
 bool PlanFitsLimits(const PlanValues& plan);

@@ -1,4 +1,4 @@
-#include "plan/replace_file.h"
+#include "core/replace_file.h"
 
 #include <filesystem>
 #include <random>

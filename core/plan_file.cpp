@@ -1,0 +1,49 @@
+#include "core/plan_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "core/replace_file.h"
+
+namespace {
+
+// A whole plan of the largest row count is about a megabyte; reading stops
+// here so that no file can exhaust memory. Text after the plan is ignored anyway.
+constexpr std::streamsize kMaxReadBytes = std::streamsize{4} << 20;
+
+bool WriteWholeFile(const std::string& path, const std::string& content) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  file.close();
+  return !file.fail();
+}
+
+}  // namespace
+
+bool WritePlanFile(const std::string& path, const PlanValues& plan) {
+  const std::string content = FormatPlan(plan);
+  return ReplaceFileContents(path, [&content](const std::string& temporary) {
+    return WriteWholeFile(temporary, content);
+  });
+}
+
+std::optional<PlanValues> ReadPlanText(std::istream& in, PlanError* error) {
+  std::string content(kMaxReadBytes, '\0');
+  in.read(content.data(), kMaxReadBytes);
+  if (in.bad()) {
+    if (error) *error = {0, "cannot be read"};
+    return std::nullopt;
+  }
+  content.resize(static_cast<size_t>(in.gcount()));
+  return ParsePlan(content, error);
+}
+
+std::optional<PlanValues> ReadPlanFile(const std::string& path, PlanError* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (error) *error = {0, std::strerror(errno)};
+    return std::nullopt;
+  }
+  return ReadPlanText(file, error);
+}
