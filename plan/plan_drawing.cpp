@@ -1,10 +1,11 @@
-// The row layout and the drawing primitives it uses. The layout is plain
-// arithmetic over the plan fields, widened to 64 bits so that no value a plan
-// can hold overflows; an item whose position or label cannot be placed in
-// 32 bits is skipped, as a failed drawing call would be.
+// The rows and the room drawn from the row layout, and the drawing primitives
+// they use. The layout is in 64 bits so that no value a plan can hold
+// overflows; an item whose position or label cannot be placed in 32 bits is
+// skipped, as a failed drawing call would be.
 #include <cmath>
 #include <limits>
 
+#include "core/row_layout.h"
 #include "frame/wide_text.h"
 #include "plan/game.h"
 
@@ -58,15 +59,8 @@ void CGame::DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value, bo
 }
 
 void CGame::DrawRows() {
-  const int64_t pw = plank_width, ph = plank_height, rw = room_width, rh = room_height;
-  const int64_t n = row_count;
-  // Without positive sizes and slots the passes and the plank loop would never end.
-  if (pw <= 0 || ph <= 0 || n <= 0 || row_offsets.size() != static_cast<size_t>(n)) return;
-
-  std::vector<int64_t> offset(row_offsets.begin(),
-                              row_offsets.end());  // W: where the next plank begins
-  std::vector<int64_t> piece(n, 0);                // P: latest plank number
   const std::optional<int64_t> slot_label_y = SlotLabelY(scale);
+  const int64_t ph = plank_height, rh = room_height;
 
   auto line = [this](PenObject* pen, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     if (Fits32(x1) && Fits32(y1) && Fits32(x2) && Fits32(y2)) DrawLine(pen, x1, y1, x2, y2);
@@ -75,24 +69,16 @@ void CGame::DrawRows() {
     if (Fits32(x) && Fits32(y) && Fits32(value)) DrawText(brush, x, y, value, vertical);
   };
 
-  for (int64_t x = pw; x <= rw + pw; x += n * pw) {
-    for (int64_t s = 0; s < n; ++s) {
-      const int64_t left = x + (s - 1) * pw;
-      const int64_t right = x + s * pw;
-      int64_t& at = offset[s];
-      line(PenGreen, right, 0, right, rh);
-      if (slot_label_y) number(BrushBlue, left, *slot_label_y, s, false);
-      number(BrushRed, left, 0, at, true);
-      while (at < rh) {
-        ++piece[s];
-        line(PenRed, left, at, right, at);
-        number(BrushBlue, left, ph / 2 + at - 5, piece[s], false);
-        at += ph;
-      }
-      line(PenRed, left, at, right, at);
-      at -= rh;  // the offcut, which begins the next row of this slot
-      number(BrushRed, left, rh, ph - at, true);
+  for (const LaidRow& row : LayOutRows(CurrentPlan())) {
+    line(PenGreen, row.right, 0, row.right, rh);
+    if (slot_label_y) number(BrushBlue, row.left, *slot_label_y, row.slot, false);
+    number(BrushRed, row.left, 0, row.FirstPiece(), true);
+    for (int64_t k = 0; k < row.planks; ++k) {
+      line(PenRed, row.left, row.Joint(k), row.right, row.Joint(k));
+      number(BrushBlue, row.left, ph / 2 + row.Joint(k) - 5, row.first_plank + k, false);
     }
+    line(PenRed, row.left, row.end, row.right, row.end);
+    number(BrushRed, row.left, rh, row.LastPiece(), true);
   }
 }
 

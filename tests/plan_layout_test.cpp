@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "core/row_layout.h"
 #include "plan/game.h"
 #include "standin/testing.h"
 #include "support/gdiplus_session.h"
@@ -40,7 +41,7 @@ int Number(const DrawCall& call) {
   return std::stoi(std::string(call.text.begin(), call.text.end()));
 }
 
-std::vector<Row> DecodeRows(const std::vector<DrawCall>& calls, int slot_label_y) {
+std::vector<Row> DecodeRows(const std::vector<DrawCall>& calls, int slot_label_y, int plank_width) {
   std::vector<Row> rows;
   for (const DrawCall& call : calls) {
     if (call.kind == DrawCall::Kind::Line && call.color == kGreen) {
@@ -55,7 +56,7 @@ std::vector<Row> DecodeRows(const std::vector<DrawCall>& calls, int slot_label_y
     Row& row = rows.back();
     if (call.kind == DrawCall::Kind::Line && call.color == kRed) {
       EXPECT_EQ(call.y1, call.y2);
-      EXPECT_EQ(call.x2 - call.x1, 194) << "joints span the row";
+      EXPECT_EQ(call.x2 - call.x1, plank_width) << "joints span the row";
       row.joints.push_back(call.y1 - kShift);
     } else if (call.kind == DrawCall::Kind::Text) {
       const Label label{static_cast<int>(call.x) - kShift, static_cast<int>(call.y) - kShift,
@@ -88,7 +89,7 @@ class PlanLayout : public GdiplusSession {
     return standin::testing::EndDrawTrace();
   }
 
-  std::vector<Row> Rows() { return DecodeRows(Trace(&CGame::DrawRows), -20); }
+  std::vector<Row> Rows() { return DecodeRows(Trace(&CGame::DrawRows), -20, game.plank_width); }
 
   CGame game;
 };
@@ -173,6 +174,57 @@ TEST_F(PlanLayout, SpecialLayouts) {
     } else {
       ASSERT_FALSE(row.plank_numbers.empty());
       EXPECT_EQ(row.plank_numbers[0].value, c.first_number);
+    }
+  }
+}
+
+// The layout the companion reports is the one drawn, label for label.
+TEST_F(PlanLayout, LaidRowsAreTheDrawnRows) {
+  // Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
+  const struct {
+    const char* name;
+    PlanValues plan;
+  } cases[] = {
+      {"default plan", game.CurrentPlan()},
+      {"three slots, a narrow last row",
+       {kShift, kShift, 1.0, 1000, 2000, 150, 900, 3, {0, 300, 600}}},
+      {"offsets above the near wall and beyond the far wall",
+       {kShift, kShift, 1.0, 800, 2780, 194, 1215, 2, {-300, 3000}}},
+      {"planks ending at the far wall", {kShift, kShift, 1.0, 700, 2430, 194, 1215, 1, {0}}},
+      {"plank longer than the room", {kShift, kShift, 1.0, 600, 500, 100, 1380, 2, {100, 1300}}},
+      {"room narrower than one row", {kShift, kShift, 1.0, 50, 1000, 193, 1380, 2, {0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.ApplyPlan(c.plan);
+    const std::vector<Row> drawn = Rows();
+    const std::vector<LaidRow> laid = LayOutRows(c.plan);
+    ASSERT_EQ(drawn.size(), laid.size());
+    for (size_t r = 0; r < laid.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      const LaidRow& row = laid[r];
+      EXPECT_EQ(row.index, static_cast<int64_t>(r));
+      EXPECT_EQ(drawn[r].right_edge, row.right);
+      EXPECT_EQ(
+          drawn[r].slot_labels,
+          (std::vector<Label>{{static_cast<int>(row.left), -20, static_cast<int>(row.slot)}}));
+      EXPECT_EQ(drawn[r].top_labels, (std::vector<Label>{{static_cast<int>(row.left), 0,
+                                                          static_cast<int>(row.FirstPiece())}}));
+      EXPECT_EQ(drawn[r].bottom_labels,
+                (std::vector<Label>{{static_cast<int>(row.left), c.plan.room_height,
+                                     static_cast<int>(row.LastPiece())}}));
+      std::vector<int> joints;
+      std::vector<Label> numbers;
+      for (int64_t k = 0; k < row.planks; ++k) {
+        joints.push_back(static_cast<int>(row.Joint(k)));
+        numbers.push_back({static_cast<int>(row.left),
+                           static_cast<int>(c.plan.plank_height / 2 + row.Joint(k) - 5),
+                           static_cast<int>(row.first_plank + k)});
+      }
+      joints.push_back(static_cast<int>(row.end));
+      EXPECT_EQ(drawn[r].joints, joints);
+      EXPECT_EQ(drawn[r].plank_numbers, numbers);
+      EXPECT_EQ(row.offcut, row.end - c.plan.room_height);
     }
   }
 }

@@ -1,0 +1,36 @@
+// The rows as they are laid: one pass after another from the left wall, each
+// pass a row of every slot, until a pass would start past the right wall. The
+// drawing draws these rows and the companion reports them, so the numbers a
+// user reads are the picture's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/plan_values.h"
+
+// One row. Its joints lie at start, start + step, ... below the far wall; the
+// last plank ends at end, on or beyond the far wall, and the part beyond it,
+// the offcut, begins the next row of the slot. Planks are numbered per slot.
+struct LaidRow {
+  int64_t index = 0;  // counted from the left wall
+  int64_t slot = 0;
+  int64_t left = 0;
+  int64_t right = 0;
+  int64_t start = 0;        // the first joint: the slot's offset, or the offcut carried to this row
+  int64_t step = 0;         // the plank length
+  int64_t first_plank = 0;  // the number of the row's first plank, when it has any
+  int64_t planks = 0;       // planks that begin in this row, before the far wall
+  int64_t end = 0;
+  int64_t offcut = 0;
+
+  int64_t Joint(int64_t k) const { return start + k * step; }
+  int64_t FirstPiece() const { return start; }         // the row's label at the near wall
+  int64_t LastPiece() const { return step - offcut; }  // its label at the far wall
+  bool operator==(const LaidRow&) const = default;
+};
+
+// Every drawn row, in drawing order; none when the plan has no positive plank
+// sizes or slots, or its offsets do not match its slots.
+std::vector<LaidRow> LayOutRows(const PlanValues& plan);
