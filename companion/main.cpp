@@ -1,0 +1,121 @@
+// tessavo-plan: plan files from room and plank sizes, and the plan as laid in
+// numbers: rows, the count to buy, the installers' rules and the cut list.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "companion/cut_list_output.h"
+#include "companion/new_plan.h"
+#include "companion/plan_io.h"
+#include "companion/report_output.h"
+#include "core/cut_list.h"
+#include "core/plan_format.h"
+
+namespace {
+
+enum ExitCode { kDone = 0, kRuleBroken = 1, kBadInput = 2 };
+constexpr char kProgram[] = "tessavo-plan";
+constexpr char kDefaultFile[] = "save.txt";
+
+void AddRuleOptions(CLI::App* command, LayingRules& rules, bool with_last_row) {
+  command->add_option("--min-piece", rules.min_piece, "shortest cut piece allowed, mm")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  command
+      ->add_option("--min-stagger", rules.min_stagger,
+                   "closest end joints of neighbouring rows may be, mm")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  if (with_last_row) {
+    command->add_option("--min-last-row", rules.min_last_row, "narrowest last row allowed, mm")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+  }
+}
+
+void AddFileArgument(CLI::App* command, std::string& file) {
+  command->add_option("FILE", file, "plan file, - for standard input")->capture_default_str();
+}
+
+void Print(const std::string& text) {
+  std::cout << text;
+  std::cout.flush();
+  if (!std::cout) throw CommandError("cannot write to standard output");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Plans a floor of planks for Tessavo: plan files from sizes, the layout as numbers, "
+      "the installers' rules and the cut list. Sizes are whole millimetres.",
+      kProgram};
+  app.set_version_flag("--version", std::string(kProgram) + " " TESSAVO_VERSION);
+  app.require_subcommand(1);
+
+  NewPlanRequest request;
+  std::string room, plank, output = kDefaultFile;
+  bool force = false;
+  CLI::App* make = app.add_subcommand("new", "write a plan file the program loads");
+  make->add_option("--room", room, "room WIDTHxHEIGHT: across the rows x along the planks")
+      ->required();
+  make->add_option("--plank", plank, "plank WIDTHxLENGTH")->required();
+  make->add_option("--slots", request.slots, "row slots, each with its own offset (default 2)")
+      ->check(CLI::PositiveNumber);
+  make->add_option("--offsets", request.offsets, "each slot's starting offset, comma-separated")
+      ->delimiter(',');
+  make->add_option("--gap", request.gap, "expansion gap at every wall, off both room sizes")
+      ->check(CLI::NonNegativeNumber);
+  make->add_option("-o,--output", output, "plan file to write, - for standard output")
+      ->capture_default_str();
+  make->add_flag("--force", force, "replace an existing file");
+
+  std::string file = kDefaultFile;
+  LayingRules rules;
+  bool json = false, csv = false;
+  CLI::App* report = app.add_subcommand("report", "the plan as laid, row by row, with its figures");
+  AddFileArgument(report, file);
+  report->add_flag("--json", json, "one JSON object");
+  AddRuleOptions(report, rules, true);
+  CLI::App* check = app.add_subcommand("check", "the broken rules, one line each; exit 1 if any");
+  AddFileArgument(check, file);
+  AddRuleOptions(check, rules, true);
+  CLI::App* cutlist =
+      app.add_subcommand("cutlist", "each slot's chain of planks, pieces and offcuts");
+  AddFileArgument(cutlist, file);
+  cutlist->add_flag("--csv", csv, "CSV for a spreadsheet");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error);
+    return code == 0 ? kDone : kBadInput;
+  }
+
+  try {
+    if (make->parsed()) {
+      request.room = ParseSize("--room", room);
+      request.plank = ParseSize("--plank", plank);
+      if (request.plank.width > request.plank.height) {
+        std::cerr << kProgram << ": warning: the plank is wider (" << request.plank.width
+                  << ") than long (" << request.plank.height << "); rows run along its length\n";
+      }
+      WriteOutput(output, FormatPlan(NewPlan(request)), force);
+      return kDone;
+    }
+    const PlanValues plan = ReadPlanArgument(file);
+    const PlanReport laid = ReportPlan(plan, rules);
+    if (report->parsed()) {
+      Print(json ? ReportJson(plan, laid, rules) : ReportText(file, plan, laid, rules));
+    } else if (check->parsed()) {
+      Print(ViolationLines(file, plan, laid, rules));
+      return laid.violations.empty() ? kDone : kRuleBroken;
+    } else if (cutlist->parsed()) {
+      const std::vector<SlotCuts> cuts = CutList(plan, laid);
+      Print(csv ? CutListCsv(cuts) : CutListText(plan, laid, cuts));
+    }
+    return kDone;
+  } catch (const CommandError& error) {
+    std::cerr << kProgram << ": " << error.what() << "\n";
+    return kBadInput;
+  }
+}

@@ -1,0 +1,76 @@
+#include "companion/new_plan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "companion/plan_io.h"
+#include "core/plan_limits.h"
+
+namespace {
+
+constexpr int32_t kDefaultSlots = 2;
+// The program's window at its usual size, its panel in the top-left corner
+// (six lines and one per slot, about 190 pixels wide), the slot numbers
+// 20 pixels above the near wall and the last-piece labels below the far wall.
+constexpr double kClientWidth = 1200, kClientHeight = 700;
+constexpr int32_t kPanelWidth = 200, kAboveRoom = 30, kBelowRoom = 45, kRightMargin = 20;
+
+bool ParseWhole(std::string_view text, int32_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+// The largest scale with three significant digits that is at most the given
+// one, so that the plan file holds it exactly as written.
+double TidyScale(double scale) {
+  const double unit = std::pow(10.0, std::floor(std::log10(scale)) - 2);
+  return std::floor(scale / unit) * unit;
+}
+
+}  // namespace
+
+Size ParseSize(const std::string& option, const std::string& text) {
+  const size_t x = text.find_first_of("xX");
+  Size size;
+  if (x == std::string::npos || !ParseWhole(std::string_view(text).substr(0, x), size.width) ||
+      !ParseWhole(std::string_view(text).substr(x + 1), size.height))
+    throw CommandError(option + ": expected WIDTHxHEIGHT in whole millimetres, found '" + text +
+                       "'");
+  return size;
+}
+
+PlanValues NewPlan(const NewPlanRequest& request) {
+  if (request.gap < 0) throw CommandError("--gap: the gap cannot be negative");
+  PlanValues plan;
+  const int64_t room_width = int64_t{request.room.width} - 2 * int64_t{request.gap};
+  const int64_t room_height = int64_t{request.room.height} - 2 * int64_t{request.gap};
+  if (room_width < 1 || room_height < 1)
+    throw CommandError("--gap: a gap of " + std::to_string(request.gap) +
+                       " at every wall leaves no floor");
+  plan.room_width = static_cast<int32_t>(room_width);
+  plan.room_height = static_cast<int32_t>(room_height);
+  plan.plank_width = request.plank.width;
+  plan.plank_height = request.plank.height;
+
+  const int32_t slots = request.slots > 0          ? request.slots
+                        : !request.offsets.empty() ? static_cast<int32_t>(request.offsets.size())
+                                                   : kDefaultSlots;
+  if (!request.offsets.empty() && request.offsets.size() != static_cast<size_t>(slots))
+    throw CommandError("--offsets: " + std::to_string(request.offsets.size()) + " offsets for " +
+                       std::to_string(slots) + " slots");
+  if (slots > kMaxRowCount)
+    throw CommandError("--slots: " + std::to_string(slots) + " is more than " +
+                       std::to_string(kMaxRowCount));
+  plan.row_count = slots;
+  plan.row_offsets = request.offsets.empty() ? std::vector<int32_t>(slots, 0) : request.offsets;
+
+  const double across = (kClientWidth - kPanelWidth - kRightMargin) / plan.room_width;
+  const double along = (kClientHeight - kAboveRoom - kBelowRoom) / plan.room_height;
+  plan.scale = TidyScale(std::min(across, along));
+  plan.shift_X = kPanelWidth;
+  plan.shift_Y = kAboveRoom;
+  if (const auto breach = FindLimitBreach(plan))
+    throw CommandError("no plan of these sizes: " + breach->reason);
+  return plan;
+}

@@ -1,0 +1,50 @@
+#include "companion/plan_io.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "core/plan_file.h"
+#include "core/replace_file.h"
+
+namespace {
+
+constexpr char kStandardStream[] = "-";
+
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+PlanValues ReadPlanArgument(const std::string& file) {
+  PlanError error;
+  std::optional<PlanValues> plan;
+  if (file == kStandardStream) {
+    std::cin.exceptions(std::ios::goodbit);
+    plan = ReadPlanText(std::cin, &error);
+  } else {
+    plan = ReadPlanFile(file, &error);
+  }
+  if (!plan)
+    throw CommandError(DescribePlanError(file == kStandardStream ? "<stdin>" : file, error));
+  return *plan;
+}
+
+void WriteOutput(const std::string& file, const std::string& text, bool force) {
+  if (file == kStandardStream) {
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::cout.flush();
+    if (!std::cout) throw CommandError("cannot write to standard output");
+    return;
+  }
+  std::error_code error;
+  if (!force && std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+    throw CommandError(file + " exists; give --force to replace it");
+  if (!ReplaceFileContents(file,
+                           [&text](const std::string& path) { return WriteWholeFile(path, text); }))
+    throw CommandError("cannot write " + file);
+}

@@ -1,0 +1,121 @@
+#include "core/plan_report.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+int64_t FloorDivide(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+struct InsideJoints {
+  int64_t first = 0;  // the first joint inside the room
+  int64_t count = 0;
+};
+
+// Joints lie at start + k * step for k below planks, all before the far wall;
+// those past the near wall are inside.
+InsideJoints JointsInside(const LaidRow& row) {
+  const int64_t k0 = row.start > 0 ? 0 : -row.start / row.step + 1;
+  if (k0 >= row.planks) return {};
+  return {row.Joint(k0), row.planks - k0};
+}
+
+// Both rows' joints step by the same plank length, so the distance between
+// joint i of one and joint j of the other depends on i - j alone and is
+// smallest next to where it would cross zero.
+std::optional<int64_t> Stagger(const LaidRow& a, const LaidRow& b) {
+  const InsideJoints ja = JointsInside(a), jb = JointsInside(b);
+  if (ja.count == 0 || jb.count == 0) return std::nullopt;
+  const int64_t d = ja.first - jb.first, step = a.step;
+  const int64_t lowest = -(jb.count - 1), highest = ja.count - 1;
+  const int64_t below = std::clamp(FloorDivide(-d, step), lowest, highest);
+  const int64_t above = std::clamp(below + 1, lowest, highest);
+  return std::min(std::llabs(d + below * step), std::llabs(d + above * step));
+}
+
+void KeepSmallest(std::optional<int64_t>& smallest, std::optional<int64_t>& at, int64_t value,
+                  int64_t row) {
+  if (!smallest || value < *smallest) {
+    smallest = value;
+    at = row;
+  }
+}
+
+void KeepMargin(std::optional<int64_t>& margin, int64_t value) {
+  margin = margin ? std::min(*margin, value) : value;
+}
+
+}  // namespace
+
+bool IsCutPiece(int64_t length, int64_t plank_length) {
+  return length > 0 && length < plank_length;
+}
+
+std::string RuleName(Violation::Rule rule) {
+  switch (rule) {
+    case Violation::Rule::kMinPiece:
+      return "min-piece";
+    case Violation::Rule::kMinStagger:
+      return "min-stagger";
+    case Violation::Rule::kMinLastRow:
+      return "min-last-row";
+    case Violation::Rule::kOffsetRange:
+      return "offset-range";
+  }
+  return {};
+}
+
+PlanReport ReportPlan(const PlanValues& plan, const LayingRules& rules) {
+  const int64_t ph = plan.plank_height, pw = plan.plank_width, rw = plan.room_width,
+                rh = plan.room_height;
+  PlanReport report;
+  for (const LaidRow& row : LayOutRows(plan)) {
+    if (row.left >= rw) continue;  // drawn past the right wall, not on the floor
+    report.rows.push_back({row, std::min(pw, rw - row.left), std::nullopt});
+  }
+
+  // Numbered planks, and for each slot the planks its first piece is cut from:
+  // the part of the slot's strip of rows before its first joint belongs to no
+  // numbered plank.
+  std::vector<int64_t> strip(plan.row_count, 0);
+  std::vector<std::optional<int64_t>> first_start(plan.row_count);
+  for (const FloorRow& row : report.rows) {
+    report.planks_to_buy += row.laid.planks;
+    strip[row.laid.slot] += std::max<int64_t>(rh, 0);
+    if (!first_start[row.laid.slot]) first_start[row.laid.slot] = row.laid.start;
+  }
+  for (int64_t s = 0; s < plan.row_count; ++s) {
+    const int64_t unnumbered = first_start[s] ? std::min(*first_start[s], strip[s]) : 0;
+    if (unnumbered > 0) report.planks_to_buy += (unnumbered + ph - 1) / ph;
+  }
+  const double bought = static_cast<double>(report.planks_to_buy) * pw * ph;
+  const double floor = rw > 0 && rh > 0 ? static_cast<double>(rw) * rh : 0.0;
+  if (bought > 0) report.waste_percent = (bought - floor) / bought * 100.0;
+
+  using Rule = Violation::Rule;
+  for (size_t i = 0; i < report.rows.size(); ++i) {
+    FloorRow& row = report.rows[i];
+    const LaidRow& laid = row.laid;
+    if (laid.start < 0 || laid.start > ph)
+      report.violations.push_back({Rule::kOffsetRange, laid.index, laid.start});
+    for (int64_t piece : {laid.FirstPiece(), laid.LastPiece()}) {
+      if (!IsCutPiece(piece, ph)) continue;
+      KeepSmallest(report.shortest_piece, report.shortest_piece_row, piece, laid.index);
+      KeepMargin(report.margin, piece - rules.min_piece);
+      if (piece < rules.min_piece)
+        report.violations.push_back({Rule::kMinPiece, laid.index, piece});
+    }
+    if (i + 1 < report.rows.size()) row.stagger = Stagger(laid, report.rows[i + 1].laid);
+    if (row.stagger) {
+      KeepSmallest(report.smallest_stagger, report.smallest_stagger_row, *row.stagger, laid.index);
+      KeepMargin(report.margin, *row.stagger - rules.min_stagger);
+      if (*row.stagger < rules.min_stagger)
+        report.violations.push_back({Rule::kMinStagger, laid.index, *row.stagger});
+    }
+  }
+  if (!report.rows.empty() && report.rows.back().width < rules.min_last_row) {
+    report.violations.push_back(
+        {Rule::kMinLastRow, report.rows.back().laid.index, report.rows.back().width});
+  }
+  return report;
+}
