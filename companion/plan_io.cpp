@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "core/plan_file.h"
 #include "core/replace_file.h"
@@ -10,6 +14,16 @@
 namespace {
 
 constexpr char kStandardStream[] = "-";
+
+// Plan files are bytes with CR LF ends of their own; a text-mode stream would
+// turn each into CR CR LF on Windows.
+void MakeBinary(FILE* stream) {
+#ifdef _WIN32
+  _setmode(_fileno(stream), _O_BINARY);
+#else
+  (void)stream;
+#endif
+}
 
 bool WriteWholeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -24,7 +38,7 @@ PlanValues ReadPlanArgument(const std::string& file) {
   PlanError error;
   std::optional<PlanValues> plan;
   if (file == kStandardStream) {
-    std::cin.exceptions(std::ios::goodbit);
+    MakeBinary(stdin);
     plan = ReadPlanText(std::cin, &error);
   } else {
     plan = ReadPlanFile(file, &error);
@@ -36,6 +50,7 @@ PlanValues ReadPlanArgument(const std::string& file) {
 
 void WriteOutput(const std::string& file, const std::string& text, bool force) {
   if (file == kStandardStream) {
+    MakeBinary(stdout);
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     std::cout.flush();
     if (!std::cout) throw CommandError("cannot write to standard output");

@@ -28,7 +28,8 @@ TEST(PlanFormat, DefaultPlanIsTheKnown180Bytes) {
   EXPECT_EQ(lines[0], "[shift_X] 0\r\n");
   EXPECT_EQ(lines[2], "[scale] 0.5\r\n");
   EXPECT_EQ(lines[7], "\x5B\xF0\xFF\xE4\xFB\x5D\x20\x32\x0D\x0A");
-  EXPECT_EQ(lines[8], "\x5B\xD1\xEC\xE5\xF9\xE5\xED\xE8\xE5\x5F\xF0\xFF\xE4\xE0\x5D\x20\x30\x0D\x0A");
+  EXPECT_EQ(lines[8],
+            "\x5B\xD1\xEC\xE5\xF9\xE5\xED\xE8\xE5\x5F\xF0\xFF\xE4\xE0\x5D\x20\x30\x0D\x0A");
   const char* numbers[] = {"0", "0", "0.5", "3250", "2780", "194", "1215", "2", "0", "0"};
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -42,10 +43,18 @@ TEST(PlanFormat, ScaleIsWrittenWithSixSignificantDigits) {
     double value;
     const char* text;
   } cases[] = {
-      {0.5, "0.5"},         {1.0, "1"},           {0.5 + 0.1 + 0.1 + 0.1, "0.8"},
-      {0.00001, "1e-005"},  {1000000.0, "1e+006"}, {0.0001, "0.0001"},
-      {123456.0, "123456"}, {1234567.0, "1.23457e+006"}, {-0.25, "-0.25"},
-      {0.0, "0"},           {1e-100, "1e-100"},   {2.8e-17, "2.8e-017"},
+      {0.5, "0.5"},
+      {1.0, "1"},
+      {0.5 + 0.1 + 0.1 + 0.1, "0.8"},
+      {0.00001, "1e-005"},
+      {1000000.0, "1e+006"},
+      {0.0001, "0.0001"},
+      {123456.0, "123456"},
+      {1234567.0, "1.23457e+006"},
+      {-0.25, "-0.25"},
+      {0.0, "0"},
+      {1e-100, "1e-100"},
+      {2.8e-17, "2.8e-017"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatScale(c.value), c.text) << c.value;
 }
@@ -106,39 +115,101 @@ TEST(PlanFormat, ZeroAndNegativeScalesLoad) {
   }
 }
 
-TEST(PlanFormat, MalformedOrUnholdableFilesGiveNothing) {
+TEST(PlanFormat, MalformedOrUnholdableFilesGiveNothingAndSayWhy) {
   const std::string saved = FormatPlan(DefaultPlan());
   const std::string room_width = "\xF8\xE8\xF0\xE8\xED\xE0_\xEA\xEE\xEC\xED\xE0\xF2\xFB] ";
+  // The line the reader stopped on (0 for the plan as a whole) and the start of its reason.
   const struct {
     const char* why;
     std::string text;
+    PlanError error;
   } cases[] = {
-      {"empty file", ""},
-      {"abc on line 4", Replace(saved, room_width + "3250", room_width + "abc")},
-      {"12abc on line 1", Replace(saved, "[shift_X] 0", "[shift_X] 12abc")},
-      {"above the 32-bit range", Replace(saved, "[shift_X] 0", "[shift_X] 2147483648")},
-      {"below the 32-bit range", Replace(saved, "[shift_X] 0", "[shift_X] -2147483649")},
-      {"too few offsets", saved.substr(0, saved.rfind("[", saved.size() - 3))},
-      {"scale overflows a double", Replace(saved, "0.5", "1e999")},
-      {"scale underflows to zero", Replace(saved, "0.5", "1e-999")},
-      {"scale is not a number", Replace(saved, "0.5", "nan")},
-      {"scale has no digits", Replace(saved, "0.5", "-.")},
-      {"NUL instead of a label", Replace(saved, "[shift_Y]", std::string("\0", 1))},
-      {"label of 1024 bytes", Replace(saved, "[shift_Y]", std::string(1024, 'L'))},
-      {"plank width 0", Replace(saved, "] 194", "] 0")},
-      {"plank length -1", Replace(saved, "] 1215", "] -1")},
-      {"row count 0", Replace(Replace(saved, "] 2\r\n", "] 0\r\n"), "] 0\r\n", "] 0\r\n")},
-      {"row count above the bound", Replace(saved, "] 2\r\n", "] 1001\r\n") + std::string(1000 * 4, '0')},
-      {"room width beyond the length limit", Replace(saved, "3250", "200000000")},
-      {"offset beyond the length limit", Replace(saved, "] 0\r\n\x5B\xD1", "] -200000000\r\n\x5B\xD1")},
+      {"empty file", "", {1, "the file ends where a label is expected"}},
+      {"abc on line 4",
+       Replace(saved, room_width + "3250", room_width + "abc"),
+       {4, "expected a whole number, found 'abc'"}},
+      {"12abc on line 1",
+       Replace(saved, "[shift_X] 0", "[shift_X] 12abc"),
+       {2, "expected a whole number, found '[shift_Y]'"}},
+      {"above the 32-bit range",
+       Replace(saved, "[shift_X] 0", "[shift_X] 2147483648"),
+       {1, "'2147483648' is outside the whole numbers a plan holds (-2147483648 to 2147483647)"}},
+      {"below the 32-bit range",
+       Replace(saved, "[shift_X] 0", "[shift_X] -2147483649"),
+       {1, "'-2147483649' is outside the whole numbers a plan holds (-2147483648 to 2147483647)"}},
+      {"too few offsets",
+       saved.substr(0, saved.rfind("[", saved.size() - 3)),
+       {0, "1 row offsets for 2 rows"}},
+      {"scale overflows a double",
+       Replace(saved, "0.5", "1e999"),
+       {3, "'1e999' is too large or too small for a number"}},
+      {"scale underflows to zero",
+       Replace(saved, "0.5", "1e-999"),
+       {3, "'1e-999' is too large or too small for a number"}},
+      {"scale is not a number",
+       Replace(saved, "0.5", "nan"),
+       {3, "expected a number, found 'nan'"}},
+      {"scale has no digits", Replace(saved, "0.5", "-."), {3, "expected a number, found '-.'"}},
+      {"NUL instead of a label",
+       Replace(saved, "[shift_Y]", std::string("\0", 1)),
+       {2, "a NUL byte where a label is expected"}},
+      {"label of 1024 bytes",
+       Replace(saved, "[shift_Y]", std::string(1024, 'L')),
+       {2, "a label longer than 1023 bytes"}},
+      {"plank width 0", Replace(saved, "] 194", "] 0"), {6, "plank width 0 is below 1"}},
+      {"plank length -1", Replace(saved, "] 1215", "] -1"), {7, "plank length -1 is below 1"}},
+      {"row count 0",
+       Replace(Replace(saved, "] 2\r\n", "] 0\r\n"), "] 0\r\n", "] 0\r\n"),
+       {8, "row count 0 is outside 1 to 1000"}},
+      {"row count above the bound",
+       Replace(saved, "] 2\r\n", "] 1001\r\n") + std::string(1000 * 4, '0'),
+       {8, "row count 1001 is outside 1 to 1000"}},
+      {"room width beyond the length limit",
+       Replace(saved, "3250", "200000000"),
+       {4, "room width 200000000 is outside -100000000 to 100000000"}},
+      {"offset beyond the length limit",
+       Replace(saved, "] 0\r\n\x5B\xD1", "] -200000000\r\n\x5B\xD1"),
+       {9, "row offset -200000000 is outside -100000000 to 100000000"}},
       {"passes overflow 32 bits",
-       FormatPlan({0, 0, 0.5, 100000000, 2780, 100000000, 1215, 20, std::vector<int32_t>(20, 0)})},
-      {"too many planks to draw", Replace(Replace(saved, "3250", "100000000"), "] 1215", "] 1")},
+       FormatPlan({0, 0, 0.5, 100000000, 2780, 100000000, 1215, 20, std::vector<int32_t>(20, 0)}),
+       {0, "the rows of this room and plank width reach past 2147483647"}},
+      {"too many planks to draw",
+       Replace(Replace(saved, "3250", "100000000"), "] 1215", "] 1"),
+       {0, "a frame of this plan draws up to 2869588104 lines and labels"}},
       {"a joint and a number per plank exceed the items to draw",
-       FormatPlan({0, 0, 0.5, 1000, 100, 1, 1, 1, {0}})},
-      {"labels in view for seconds a frame", FormatPlan({0, 0, -1e-5, 3250, 78202, 1, 152, 2, {0, 0}})},
+       FormatPlan({0, 0, 0.5, 1000, 100, 1, 1, 1, {0}}),
+       {0, "a frame of this plan draws up to 207220 lines and labels"}},
+      {"labels in view for seconds a frame",
+       FormatPlan({0, 0, -1e-5, 3250, 78202, 1, 152, 2, {0, 0}}),
+       {0, "a frame of this plan draws up to 3365836 lines and labels"}},
   };
-  for (const auto& c : cases) EXPECT_FALSE(ParsePlan(c.text).has_value()) << c.why;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    PlanError error;
+    EXPECT_FALSE(ParsePlan(c.text, &error).has_value());
+    EXPECT_EQ(error.line, c.error.line);
+    EXPECT_EQ(error.reason.substr(0, c.error.reason.size()), c.error.reason);
+    EXPECT_FALSE(ParsePlan(c.text).has_value()) << "the reason changes nothing of what is read";
+  }
+}
+
+TEST(PlanFormat, ErrorsReadAsFileLineReason) {
+  EXPECT_EQ(DescribePlanError("save.txt", {4, "expected a whole number, found 'abc'"}),
+            "save.txt:4: expected a whole number, found 'abc'");
+  EXPECT_EQ(DescribePlanError("save.txt", {0, "3 row offsets for 5 rows"}),
+            "save.txt: 3 row offsets for 5 rows");
+}
+
+TEST(PlanFormat, FoundWordsAreShownSafelyAndShort) {
+  const std::string saved = FormatPlan(DefaultPlan());
+  PlanError error;
+  ParsePlan(Replace(saved, "[shift_X] 0", "[shift_X] \x1B[2J\xF0"), &error);
+  EXPECT_EQ(error.reason, "expected a whole number, found '\\x1B[2J\\xF0'");
+  ParsePlan(Replace(saved, "[shift_X] 0", "[shift_X] " + std::string(100, 'w')), &error);
+  EXPECT_EQ(error.reason, "expected a whole number, found '" + std::string(24, 'w') + "...'");
+  EXPECT_TRUE(ParsePlan(Replace(saved, "\r\n", "\n\n")).has_value());
+  ParsePlan(Replace(Replace(saved, "\r\n", "\n\n"), "3250", "x"), &error);
+  EXPECT_EQ(error.line, 7) << "lines count every line end, blank lines too";
 }
 
 TEST(PlanFormat, LongestLabelStillLoads) {
@@ -150,7 +221,8 @@ TEST(PlanLimits, DefaultAndLargeHallsFit) {
   EXPECT_TRUE(PlanFitsLimits(DefaultPlan()));
   EXPECT_TRUE(PlanFitsLimits({0, 0, 0.01, 100000, 100000, 194, 1215, 3, {0, 0, 0}}));
   EXPECT_TRUE(PlanFitsLimits({0, 0, 0.5, -5, -5, 1, 1, 1, {0}}));
-  EXPECT_FALSE(PlanFitsLimits({0, 0, 0.5, 3250, 2780, 194, 1215, 2, {0}})) << "offsets must match the row count";
+  EXPECT_FALSE(PlanFitsLimits({0, 0, 0.5, 3250, 2780, 194, 1215, 2, {0}}))
+      << "offsets must match the row count";
 }
 
 }  // namespace

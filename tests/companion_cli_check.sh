@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# tessavo-plan as a user runs it: help and version, the plan files it writes,
+# the reasons it gives for bad input, and its exit codes (0 done, 1 a rule
+# broken, 2 bad input or usage).
+set -euo pipefail
+plan=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run CODE ARGS...: runs the companion, keeps its output in out and err, checks the exit code.
+run() {
+  local want=$1 got=0
+  shift
+  "$plan" "$@" >out 2>err || got=$?
+  [ "$got" = "$want" ] || { cat err >&2; fail "tessavo-plan $* exited $got, not $want"; }
+}
+says() { grep -qF -- "$2" "$1" || { cat "$1" >&2; fail "$1 lacks: $2"; }; }
+
+run 0 --help
+says out "report"
+says out "cutlist"
+run 0 --version
+[ "$(cat out)" = "tessavo-plan 0.1" ] || fail "version: $(cat out)"
+run 2
+run 2 report --no-such-option
+run 2 frobnicate
+
+# The default room from sizes: every line but the view is the program's default plan.
+run 0 new --room 3250x2780 --plank 194x1215
+[ ! -s out ] && [ ! -s err ] || fail "new printed something"
+printf '[scale] 0.224\r\n' >want_scale
+sed -n 3p save.txt | cmp -s - want_scale || fail "the view's scale is $(sed -n 3p save.txt)"
+[ "$(wc -l <save.txt)" = 10 ] && [ "$(sed -n 9,10p save.txt | tr -d '\r' | cut -d' ' -f2 | tr '\n' ' ')" = "0 0 " ] ||
+  fail "new wrote $(cat save.txt)"
+cp save.txt first.txt
+run 2 new --room 4000x3000 --plank 194x1215
+says err "save.txt exists; give --force to replace it"
+cmp -s save.txt first.txt || fail "an existing file was changed without --force"
+run 0 new --room 4000x3000 --plank 194x1215 --force
+cmp -s save.txt first.txt && fail "--force did not replace the file"
+
+run 0 new --room 4200x3650 --plank 193x1380 --gap 10 --offsets 0,460,920 -o room.txt
+run 0 report room.txt --json
+python3 - <<'PY' || fail "report --json of room.txt"
+import json
+d = json.load(open("out"))
+assert (d["room"]["width"], d["room"]["height"]) == (4180, 3630), d["room"]
+assert d["offsets"] == [0, 460, 920], d["offsets"]
+assert d["rows_on_floor"] == 22, d["rows_on_floor"]
+PY
+
+run 0 new --room 3000x2000 --plank 1215x194 -o wide.txt
+says err "warning: the plank is wider (1215) than long (194)"
+run 2 new --room 3000x2000 --plank 194x1215 --slots 3 --offsets 0,100 -o bad.txt
+says err "--offsets: 2 offsets for 3 slots"
+run 2 new --room 0x2000 --plank 194x1215 -o bad.txt
+says err "--room: expected WIDTHxHEIGHT in whole millimetres, found '0x2000'"
+run 2 new --room 3000x2000 --plank 194 -o bad.txt
+run 2 new --room 3000x2000 --plank 194x1215 --gap 1000 -o bad.txt
+says err "leaves no floor"
+run 2 new --room 100000000x2000 --plank 1x1215 -o bad.txt
+says err "no plan of these sizes"
+[ ! -e bad.txt ] || fail "a refused plan was written"
+run 0 new --room 3250x2780 --plank 194x1215 -o -
+cmp -s out first.txt || fail "new -o - wrote other bytes than the file"
+
+# Reading: standard input, and the reason for each refusal.
+cp first.txt save.txt
+run 0 report - <first.txt
+says out "planks to buy: 40"
+run 0 report --json
+python3 - <<'PY' || fail "report --json of the default plan"
+import json
+d = json.load(open("out"))
+assert d["planks_to_buy"] == 40 and d["shortest_piece"] == 20 and d["smallest_stagger"] == 0, d
+assert d["rows_on_floor"] == 17 and d["rows"][-1]["width"] == 146, d["rows"][-1]
+assert {"row", "slot", "width", "first_piece", "last_piece", "planks"} <= d["rows"][12].keys()
+assert d["rows"][12]["last_piece"] == 20 and d["rows"][12]["planks"] == [15, 16, 17]
+assert {"rule": "min-piece", "row": 12, "value": 20, "limit": 300} in d["violations"]
+PY
+run 2 report missing.txt
+says err "tessavo-plan: missing.txt: No such file or directory"
+sed '4s/3250/abc/' first.txt >broken.txt
+run 2 report broken.txt
+says err "tessavo-plan: broken.txt:4: expected a whole number, found 'abc'"
+head -n 9 first.txt >short.txt
+run 2 check short.txt
+says err "short.txt: 1 row offsets for 2 rows"
+run 2 cutlist - </dev/null
+says err "<stdin>:1: the file ends where a label is expected"
+
+# The rules: broken ones listed with exit 1, none with exit 0.
+run 1 check
+says out "save.txt: row 12: cut piece 20 is shorter than 300 (min-piece)"
+says out "save.txt: rows 0 and 1: end joints 0 apart, less than 300 (min-stagger)"
+run 0 check --min-piece 0 --min-stagger 0
+[ ! -s out ] || fail "check printed $(cat out) for a plan meeting its rules"
+run 1 check --min-piece 0 --min-stagger 0 --min-last-row 150
+says out "row 16: the last row is 146 wide, less than 150 (min-last-row)"
+run 2 check --min-piece -5
+
+run 0 cutlist --csv
+[ "$(head -n1 out)" = "kind,slot,row,plank,length,width,carried" ] || fail "csv header $(head -n1 out)"
+says out "piece,0,12,17,20,194,1195"
+run 0 cutlist
+says out "row 16 is ripped: every piece 146 wide of 194"
+echo "companion check passed"

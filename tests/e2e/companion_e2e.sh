@@ -1,0 +1,50 @@
+# A plan written by tessavo-plan from room and plank sizes, loaded by the real
+# program: it loads, shows the whole room beside the panel in a 1200 x 700
+# client area, and the program saves it back byte for byte.
+source "$(dirname "$0")/lib.sh"
+binary=$(realpath "$1")
+companion=$(dirname "$binary")/tessavo-plan
+
+e2e_start_display
+"$companion" new --room 4200x3650 --plank 193x1380 --offsets 0,460,920 -o "$WORKDIR/save.txt"
+cp "$WORKDIR/save.txt" "$WORKDIR/written.txt"
+e2e_start_app "$binary"
+menu=$(e2e_menu_height)
+xdotool windowsize --sync "$WINDOW" 1200 $((700 + menu))
+sleep 0.5
+e2e_geometry "$WINDOW"
+[ "$WIDTH" = 1200 ] || e2e_fail "the window is $WIDTH wide"
+
+# File, then its second item: "Загрузить".
+file_item() {
+  xdotool mousemove $((X + 20)) $((Y + menu / 2)) click 1
+  sleep 0.3
+  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")) Return
+}
+answer() {
+  local box
+  box=$(e2e_wait_window "$1") || e2e_fail "no box \"$1\""
+  xdotool windowactivate --sync "$box" key Return
+  sleep 0.5
+}
+file_item 2
+answer "Загружено"
+
+# The walls as the plan places them: x = 200 + T(w * s), y = 30 + T(h * s).
+field() { sed -n "$1p" "$WORKDIR/written.txt" | tr -d '\r' | awk '{print $2}'; }
+read -r right far < <(awk -v s="$(field 3)" -v w="$(field 4)" -v h="$(field 5)" \
+  'BEGIN { print 200 + int(w * s), 30 + int(h * s) }')
+[ "$right" -lt 1200 ] && [ "$far" -lt 660 ] || e2e_fail "the room reaches $right, $far"
+shot="$WORKDIR/loaded.png"
+import -window root -crop "1200x700+$X+$((Y + menu))" +repage "$shot"
+for point in "200 300" "$right 300" "600 30" "600 $far"; do
+  read -r px py <<<"$point"
+  colour=$(convert "$shot" -crop "1x1+$px+$py" +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1)
+  [ "$colour" = "#3C3C3C" ] || e2e_fail "no wall at $px, $py (found $colour)"
+done
+[ "$(e2e_count_dark "$shot" 190x100+0+0)" -gt 50 ] || e2e_fail "no panel at the top left"
+
+file_item 1
+answer "Сохранено"
+cmp "$WORKDIR/save.txt" "$WORKDIR/written.txt" || e2e_fail "the program saved other bytes than tessavo-plan wrote"
+echo "companion check passed"
