@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the plan file reader. The reader's rule: either it
 // gives a whole plan that keeps the plan's limits, or nothing at all; and a
-// plan it gives saves, loads back the same, and draws without fault.
+// plan it gives saves, loads back the same, draws and is reported without fault.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/cut_list.h"
 #include "plan/game.h"
 #include "core/plan_format.h"
 #include "core/plan_limits.h"
@@ -67,8 +69,14 @@ void DrawOnce(const PlanValues& plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto plan = ParsePlan(text);
-  if (!plan) return 0;
+  PlanError error;
+  const auto plan = ParsePlan(text, &error);
+  if (!plan) {
+    // Every refusal says why, at a line the text has.
+    Check(!error.reason.empty());
+    Check(error.line >= 0 && error.line <= 1 + std::count(text.begin(), text.end(), '\n'));
+    return 0;
+  }
   Check(PlanFitsLimits(*plan));
   Check(plan->row_offsets.size() == static_cast<size_t>(plan->row_count));
   Check(FrameItems(*plan) <= kMaxDrawnItems);
@@ -89,5 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   same_but_scale.scale = plan->scale;
   Check(same_but_scale == *plan);
   DrawOnce(*plan);
+  // The companion's figures of any plan the program loads.
+  const PlanReport report = ReportPlan(*plan, LayingRules{});
+  Check(report.rows.size() <= LayOutRows(*plan).size());
+  CutList(*plan, report);
   return 0;
 }
