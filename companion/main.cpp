@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "companion/cut_list_output.h"
+#include "companion/fit_command.h"
 #include "companion/new_plan.h"
 #include "companion/plan_io.h"
 #include "companion/report_output.h"
@@ -84,6 +85,16 @@ int main(int argc, char** argv) {
   AddFileArgument(cutlist, file);
   cutlist->add_flag("--csv", csv, "CSV for a spreadsheet");
 
+  FitRequest fit_request;
+  fit_request.file = kDefaultFile;
+  CLI::App* fit =
+      app.add_subcommand("fit", "the offsets with the largest margin, then the fewest planks");
+  AddFileArgument(fit, fit_request.file);
+  AddRuleOptions(fit, fit_request.rules, false);
+  fit->add_option("--slots", fit_request.slots, "N, or A-B to try every count from A to B");
+  fit->add_option("-o,--output", fit_request.output,
+                  "plan file to write with the offsets (may be FILE)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -102,6 +113,7 @@ int main(int argc, char** argv) {
       WriteOutput(output, FormatPlan(NewPlan(request)), force);
       return kDone;
     }
+    if (fit->parsed()) return RunFit(fit_request);
     const PlanValues plan = ReadPlanArgument(file);
     const PlanReport laid = ReportPlan(plan, rules);
     if (report->parsed()) {

@@ -20,6 +20,8 @@ InsideJoints JointsInside(const LaidRow& row) {
   return {row.Joint(k0), row.planks - k0};
 }
 
+}  // namespace
+
 // Both rows' joints step by the same plank length, so the distance between
 // joint i of one and joint j of the other depends on i - j alone and is
 // smallest next to where it would cross zero.
@@ -32,6 +34,8 @@ std::optional<int64_t> Stagger(const LaidRow& a, const LaidRow& b) {
   const int64_t above = std::clamp(below + 1, lowest, highest);
   return std::min(std::llabs(d + below * step), std::llabs(d + above * step));
 }
+
+namespace {
 
 void KeepSmallest(std::optional<int64_t>& smallest, std::optional<int64_t>& at, int64_t value,
                   int64_t row) {

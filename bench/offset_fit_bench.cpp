@@ -1,0 +1,26 @@
+// The best-offset search on the default room with 2 to 10 slots, and on a
+// 100 m hall of long planks with 10 slots.
+#include <benchmark/benchmark.h>
+
+#include "core/offset_fit.h"
+#include "plan/game.h"
+
+namespace {
+
+void BM_Fit(benchmark::State& state, PlanValues plan) {
+  const auto slots = static_cast<int32_t>(state.range(0));
+  plan.row_count = slots;
+  plan.row_offsets.assign(slots, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(FitOffsets(plan, slots, LayingRules{}));
+}
+
+const PlanValues kDefault = CGame().CurrentPlan();
+// Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
+const PlanValues kHall{0, 0, 0.01, 100000, 100000, 194, 2500, 10, std::vector<int32_t>(10, 0)};
+
+BENCHMARK_CAPTURE(BM_Fit, default_plan, kDefault)->DenseRange(2, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Fit, hall_100x100_long_planks, kHall)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

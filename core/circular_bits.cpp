@@ -1,0 +1,83 @@
+#include "core/circular_bits.h"
+
+#include <algorithm>
+#include <bit>
+
+bool CircularBits::Any() const {
+  return std::any_of(words_.begin(), words_.end(), [](uint64_t word) { return word != 0; });
+}
+
+size_t CircularBits::Next(size_t from) const {
+  for (size_t w = from / 64; w < words_.size(); ++w) {
+    uint64_t word = words_[w];
+    if (w == from / 64) word &= ~uint64_t{0} << (from % 64);
+    if (word != 0) return std::min(size_, w * 64 + static_cast<size_t>(std::countr_zero(word)));
+  }
+  return size_;
+}
+
+CircularBits& CircularBits::operator|=(const CircularBits& other) {
+  for (size_t w = 0; w < words_.size(); ++w) words_[w] |= other.words_[w];
+  return *this;
+}
+
+CircularBits& CircularBits::operator&=(const CircularBits& other) {
+  for (size_t w = 0; w < words_.size(); ++w) words_[w] &= other.words_[w];
+  return *this;
+}
+
+void CircularBits::ClearBeyondSize() {
+  if (size_ % 64 != 0) words_.back() &= (uint64_t{1} << (size_ % 64)) - 1;
+}
+
+// Position p goes to p + shift, or p + shift - size past the end: the set
+// shifted up by shift, joined with the set shifted down by size - shift.
+CircularBits CircularBits::Rotated(size_t shift) const {
+  shift %= size_;
+  if (shift == 0) return *this;
+  CircularBits out(size_);
+  const size_t count = words_.size();
+  auto word = [&](ptrdiff_t i) {
+    return i >= 0 && i < static_cast<ptrdiff_t>(count) ? words_[i] : 0;
+  };
+  auto shift_in = [&](size_t bits, bool up) {
+    const ptrdiff_t whole = static_cast<ptrdiff_t>(bits / 64);
+    const unsigned part = bits % 64;
+    for (size_t w = 0; w < count; ++w) {
+      const auto i = static_cast<ptrdiff_t>(w);
+      uint64_t value;
+      if (up) {
+        value = word(i - whole) << part;
+        if (part) value |= word(i - whole - 1) >> (64 - part);
+      } else {
+        value = word(i + whole) >> part;
+        if (part) value |= word(i + whole + 1) << (64 - part);
+      }
+      out.words_[w] |= value;
+    }
+  };
+  shift_in(shift, true);
+  out.ClearBeyondSize();
+  shift_in(size_ - shift, false);
+  return out;
+}
+
+// Doubling: after each step the set covers d from 0 to covered - 1; the last
+// step overlaps to reach width exactly.
+CircularBits CircularBits::Spread(size_t first, size_t width) const {
+  CircularBits out = Rotated(first % size_);
+  if (width == 0) return CircularBits(size_);
+  if (width >= size_) {
+    const bool any = Any();
+    std::fill(out.words_.begin(), out.words_.end(), any ? ~uint64_t{0} : 0);
+    out.ClearBeyondSize();
+    return out;
+  }
+  size_t covered = 1;
+  while (covered * 2 <= width) {
+    out |= out.Rotated(covered);
+    covered *= 2;
+  }
+  if (covered < width) out |= out.Rotated(width - covered);
+  return out;
+}

@@ -1,0 +1,76 @@
+// The best offsets against every offset tried: for small plans the search must
+// find the largest margin and, among its offsets, the fewest planks to buy.
+#include <gtest/gtest.h>
+
+#include "core/offset_fit.h"
+
+namespace {
+
+struct Best {
+  std::optional<int64_t> margin;
+  int64_t planks;
+};
+
+bool Better(const PlanReport& a, const Best& b) {
+  const int64_t unbounded = std::numeric_limits<int64_t>::max();
+  const int64_t ma = a.margin.value_or(unbounded), mb = b.margin.value_or(unbounded);
+  return ma > mb || (ma == mb && a.planks_to_buy < b.planks);
+}
+
+// Every offset of every slot from 0 to the plank length less 1, through the report.
+Best Exhaustive(PlanValues plan, const LayingRules& rules) {
+  Best best{std::numeric_limits<int64_t>::min(), 0};
+  std::vector<int32_t>& offsets = plan.row_offsets;
+  std::fill(offsets.begin(), offsets.end(), 0);
+  while (true) {
+    const PlanReport report = ReportPlan(plan, rules);
+    if (Better(report, best)) best = {report.margin, report.planks_to_buy};
+    size_t s = 0;
+    while (s < offsets.size() && ++offsets[s] == plan.plank_height) offsets[s++] = 0;
+    if (s == offsets.size()) return best;
+  }
+}
+
+PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, int32_t plank_length,
+                int32_t slots) {
+  return {0, 0, 1, room_width, room_height, plank_width, plank_length, slots, std::vector<int32_t>(slots, 0)};
+}
+
+TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
+  const struct {
+    const char* name;
+    PlanValues plan;
+    LayingRules rules;
+  } cases[] = {
+      {"one slot, long room", Plan(100, 130, 10, 40, 1), {10, 10, 0}},
+      {"two slots, rules met", Plan(100, 130, 10, 40, 2), {8, 10, 0}},
+      {"two slots, rules not met", Plan(100, 130, 10, 40, 2), {15, 18, 0}},
+      {"three slots, long room", Plan(95, 200, 10, 37, 3), {8, 9, 0}},
+      {"three slots, strict rules", Plan(95, 200, 10, 37, 3), {12, 14, 0}},
+      {"room shorter than two planks", Plan(60, 70, 10, 40, 2), {8, 10, 0}},
+      {"room shorter than a plank", Plan(60, 25, 10, 40, 2), {5, 5, 0}},
+      {"three slots, room of one and a half planks", Plan(80, 55, 10, 36, 3), {6, 8, 0}},
+      {"more slots than rows", Plan(25, 130, 10, 40, 3), {10, 10, 0}},
+      {"one row", Plan(10, 130, 10, 40, 2), {10, 10, 0}},
+      {"no rules", Plan(60, 100, 10, 30, 2), {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Best best = Exhaustive(c.plan, c.rules);
+    const FittedOffsets fitted = FitOffsets(c.plan, c.plan.row_count, c.rules);
+    EXPECT_EQ(fitted.margin, best.margin);
+    EXPECT_EQ(fitted.planks_to_buy, best.planks);
+    // The offsets found give what the search says they give.
+    PlanValues plan = c.plan;
+    plan.row_offsets = fitted.offsets;
+    for (int32_t offset : fitted.offsets) {
+      EXPECT_GE(offset, 0);
+      EXPECT_LT(offset, plan.plank_height);
+    }
+    const PlanReport report = ReportPlan(plan, c.rules);
+    EXPECT_EQ(report.margin, fitted.margin);
+    EXPECT_EQ(report.planks_to_buy, fitted.planks_to_buy);
+  }
+}
+
+}  // namespace
