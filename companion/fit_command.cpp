@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <vector>
 
 #include "companion/plan_io.h"
 #include "core/offset_fit.h"
@@ -76,16 +77,22 @@ std::string Summary(const PlanValues& plan, const LayingRules& rules) {
          ", smallest stagger " + number(report.smallest_stagger);
 }
 
-// Which rule holds the margin down: the piece or the stagger that sets it.
+// Which rules hold the margin down: the pieces and staggers that set it.
 std::string Binding(const PlanValues& plan, const LayingRules& rules) {
   const PlanReport report = ReportPlan(plan, rules);
+  std::vector<std::string> binding;
   if (report.shortest_piece && *report.shortest_piece - rules.min_piece == report.margin) {
-    return "min-piece (row " + std::to_string(*report.shortest_piece_row) + ": a cut piece of " +
-           std::to_string(*report.shortest_piece) + ")";
+    binding.push_back("min-piece (row " + std::to_string(*report.shortest_piece_row) +
+                      ": a cut piece of " + std::to_string(*report.shortest_piece) + ")");
   }
-  return "min-stagger (rows " + std::to_string(*report.smallest_stagger_row) + " and " +
-         std::to_string(*report.smallest_stagger_row + 1) + ": end joints " +
-         std::to_string(*report.smallest_stagger) + " apart)";
+  if (report.smallest_stagger && *report.smallest_stagger - rules.min_stagger == report.margin) {
+    binding.push_back("min-stagger (rows " + std::to_string(*report.smallest_stagger_row) +
+                      " and " + std::to_string(*report.smallest_stagger_row + 1) + ": end joints " +
+                      std::to_string(*report.smallest_stagger) + " apart)");
+  }
+  std::string out;
+  for (const std::string& rule : binding) out += (out.empty() ? "" : " and ") + rule;
+  return out;
 }
 
 PlanValues WithSlots(PlanValues plan, const FittedOffsets& fitted) {

@@ -227,8 +227,10 @@ class OffsetSearch {
     const int64_t ph = d_.plank_length;
     const PairTerms& pair = pairs_[s];
     if (!pair.any_rows || threshold_ <= 0) return from.Spread(0, ph);
-    if (2 * threshold_ > ph) return CircularBits(ph);
-    if (d_.Circular()) return from.Spread(pair.shift + threshold_, ph - 2 * threshold_ + 1);
+    if (d_.Circular()) {
+      if (2 * threshold_ > ph) return CircularBits(ph);
+      return from.Spread(pair.shift + threshold_, ph - 2 * threshold_ + 1);
+    }
     CircularBits out(ph);
     for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) out |= allowed_rows_[s][a];
     return out;

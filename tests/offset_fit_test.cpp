@@ -33,7 +33,39 @@ Best Exhaustive(PlanValues plan, const LayingRules& rules) {
 
 PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, int32_t plank_length,
                 int32_t slots) {
-  return {0, 0, 1, room_width, room_height, plank_width, plank_length, slots, std::vector<int32_t>(slots, 0)};
+  return {0,
+          0,
+          1,
+          room_width,
+          room_height,
+          plank_width,
+          plank_length,
+          slots,
+          std::vector<int32_t>(slots, 0)};
+}
+
+void ExpectBest(const PlanValues& given, const LayingRules& rules) {
+  const Best best = Exhaustive(given, rules);
+  const FittedOffsets fitted = FitOffsets(given, given.row_count, rules);
+  EXPECT_EQ(fitted.margin, best.margin);
+  EXPECT_EQ(fitted.planks_to_buy, best.planks);
+  // The offsets found give what the search says they give.
+  PlanValues plan = given;
+  plan.row_offsets = fitted.offsets;
+  for (int32_t offset : fitted.offsets) {
+    EXPECT_GE(offset, 0);
+    EXPECT_LT(offset, plan.plank_height);
+  }
+  const PlanReport report = ReportPlan(plan, rules);
+  EXPECT_EQ(report.margin, fitted.margin);
+  EXPECT_EQ(report.planks_to_buy, fitted.planks_to_buy);
+}
+
+std::string FormatSizes(const PlanValues& plan, const LayingRules& rules) {
+  return "room " + std::to_string(plan.room_width) + "x" + std::to_string(plan.room_height) +
+         ", plank " + std::to_string(plan.plank_width) + "x" + std::to_string(plan.plank_height) +
+         ", " + std::to_string(plan.row_count) + " slots, rules " +
+         std::to_string(rules.min_piece) + " " + std::to_string(rules.min_stagger);
 }
 
 TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
@@ -56,20 +88,24 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Best best = Exhaustive(c.plan, c.rules);
-    const FittedOffsets fitted = FitOffsets(c.plan, c.plan.row_count, c.rules);
-    EXPECT_EQ(fitted.margin, best.margin);
-    EXPECT_EQ(fitted.planks_to_buy, best.planks);
-    // The offsets found give what the search says they give.
-    PlanValues plan = c.plan;
-    plan.row_offsets = fitted.offsets;
-    for (int32_t offset : fitted.offsets) {
-      EXPECT_GE(offset, 0);
-      EXPECT_LT(offset, plan.plank_height);
-    }
-    const PlanReport report = ReportPlan(plan, c.rules);
-    EXPECT_EQ(report.margin, fitted.margin);
-    EXPECT_EQ(report.planks_to_buy, fitted.planks_to_buy);
+    ExpectBest(c.plan, c.rules);
+  }
+}
+
+// Sizes drawn from a fixed sequence, so that a failure repeats.
+TEST(OffsetFit, FindsWhatTryingEveryOffsetFindsForVariedSizes) {
+  uint32_t state = 12345;
+  auto draw = [&state](int32_t low, int32_t high) {
+    state = state * 1103515245 + 12345;
+    return low + static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(high - low + 1));
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int32_t slots = draw(1, 4);
+    const int32_t plank_length = slots == 4 ? draw(6, 11) : slots == 3 ? draw(10, 22) : draw(10, 45);
+    const PlanValues plan = Plan(draw(5, 90), draw(3, 150), draw(4, 12), plank_length, slots);
+    const LayingRules rules{draw(0, plank_length), draw(0, plank_length / 2 + 2), 0};
+    SCOPED_TRACE(FormatSizes(plan, rules));
+    ExpectBest(plan, rules);
   }
 }
 
