@@ -26,6 +26,10 @@ void AddRuleOptions(CLI::App* command, LayingRules& rules, bool with_last_row) {
                    "closest end joints of neighbouring rows may be, mm")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
+  command
+      ->add_option("--min-two-apart", rules.min_two_apart,
+                   "closest end joints of rows two apart may be, mm (no H joints)")
+      ->check(CLI::NonNegativeNumber);
   if (with_last_row) {
     command->add_option("--min-last-row", rules.min_last_row, "narrowest last row allowed, mm")
         ->capture_default_str()

@@ -18,6 +18,8 @@ int64_t LimitOf(Rule rule, const LayingRules& rules, int64_t plank_length) {
       return rules.min_last_row;
     case Rule::kOffsetRange:
       return plank_length;
+    case Rule::kMinTwoApart:
+      return rules.min_two_apart.value_or(0);
   }
   return 0;
 }
@@ -36,6 +38,9 @@ std::string Describe(const Violation& v, const LayingRules& rules, int64_t plank
       return row + ": the last row is " + value + " wide, less than " + limit;
     case Rule::kOffsetRange:
       return row + ": starting offset " + value + " is outside 0 to " + limit;
+    case Rule::kMinTwoApart:
+      return "rows " + std::to_string(v.row) + " and " + std::to_string(v.row + 2) +
+             ": end joints " + value + " apart, less than " + limit;
   }
   return {};
 }
@@ -103,6 +108,12 @@ std::string ReportText(const std::string& file, const PlanValues& plan, const Pl
   if (report.smallest_stagger_row)
     out += " (rows " + std::to_string(*report.smallest_stagger_row) + " and " +
            std::to_string(*report.smallest_stagger_row + 1) + ")";
+  if (rules.min_two_apart) {
+    out += "\nsmallest distance of rows two apart: " + OrNone(report.smallest_two_apart);
+    if (report.smallest_two_apart_row)
+      out += " (rows " + std::to_string(*report.smallest_two_apart_row) + " and " +
+             std::to_string(*report.smallest_two_apart_row + 2) + ")";
+  }
   out += "\nmargin: " + OrNone(report.margin) + "\n";
   if (report.violations.empty()) return out + "\nevery rule met\n";
   out += "\nbroken rules:\n";
@@ -150,6 +161,7 @@ std::string ReportJson(const PlanValues& plan, const PlanReport& report, const L
       {"waste_percent", std::round(report.waste_percent * 10) / 10},
       {"shortest_piece", OptionalNumber(report.shortest_piece)},
       {"smallest_stagger", OptionalNumber(report.smallest_stagger)},
+      {"smallest_two_apart", OptionalNumber(report.smallest_two_apart)},
       {"margin", OptionalNumber(report.margin)},
       {"violations", violations},
   };

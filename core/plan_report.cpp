@@ -65,6 +65,8 @@ std::string RuleName(Violation::Rule rule) {
       return "min-last-row";
     case Violation::Rule::kOffsetRange:
       return "offset-range";
+    case Violation::Rule::kMinTwoApart:
+      return "min-two-apart";
   }
   return {};
 }
@@ -75,7 +77,7 @@ PlanReport ReportPlan(const PlanValues& plan, const LayingRules& rules) {
   PlanReport report;
   for (const LaidRow& row : LayOutRows(plan)) {
     if (row.left >= rw) continue;  // drawn past the right wall, not on the floor
-    report.rows.push_back({row, std::min(pw, rw - row.left), std::nullopt});
+    report.rows.push_back({row, std::min(pw, rw - row.left), std::nullopt, std::nullopt});
   }
 
   // Numbered planks, and for each slot the planks its first piece is cut from:
@@ -115,6 +117,15 @@ PlanReport ReportPlan(const PlanValues& plan, const LayingRules& rules) {
       KeepMargin(report.margin, *row.stagger - rules.min_stagger);
       if (*row.stagger < rules.min_stagger)
         report.violations.push_back({Rule::kMinStagger, laid.index, *row.stagger});
+    }
+    if (rules.min_two_apart && i + 2 < report.rows.size())
+      row.two_apart = Stagger(laid, report.rows[i + 2].laid);
+    if (row.two_apart) {
+      KeepSmallest(report.smallest_two_apart, report.smallest_two_apart_row, *row.two_apart,
+                   laid.index);
+      KeepMargin(report.margin, *row.two_apart - *rules.min_two_apart);
+      if (*row.two_apart < *rules.min_two_apart)
+        report.violations.push_back({Rule::kMinTwoApart, laid.index, *row.two_apart});
     }
   }
   if (!report.rows.empty() && report.rows.back().width < rules.min_last_row) {

@@ -17,6 +17,8 @@ struct LayingRules {
   int64_t min_piece = 300;    // every cut piece at least this long
   int64_t min_stagger = 300;  // end joints of neighbouring rows at least this far apart
   int64_t min_last_row = 50;  // the last row at least this wide
+  // End joints of rows two apart at least this far apart (no "H" joints), when asked.
+  std::optional<int64_t> min_two_apart;
 };
 
 struct FloorRow {
@@ -25,12 +27,14 @@ struct FloorRow {
   // The smallest distance between an end joint of this row and one of the next
   // row on the floor, joints inside the room only; nothing without such joints.
   std::optional<int64_t> stagger;
+  // The same for the row after the next, when the two-apart rule is asked.
+  std::optional<int64_t> two_apart;
 };
 
 struct Violation {
-  enum class Rule { kMinPiece, kMinStagger, kMinLastRow, kOffsetRange };
+  enum class Rule { kMinPiece, kMinStagger, kMinLastRow, kOffsetRange, kMinTwoApart };
   Rule rule;
-  int64_t row = 0;    // for a stagger, the first of the two rows
+  int64_t row = 0;    // for a stagger or rows two apart, the first of the rows
   int64_t value = 0;  // the piece, stagger, width or offset that breaks it
 };
 
@@ -42,8 +46,11 @@ struct PlanReport {
   std::optional<int64_t> shortest_piece_row;
   std::optional<int64_t> smallest_stagger;
   std::optional<int64_t> smallest_stagger_row;
-  // The smallest of every cut piece less the minimum piece and every stagger
-  // less the minimum stagger; the plan meets those rules when it is 0 or more.
+  std::optional<int64_t> smallest_two_apart;
+  std::optional<int64_t> smallest_two_apart_row;
+  // The smallest of every cut piece less the minimum piece, every stagger less
+  // the minimum stagger and, when asked, every distance of rows two apart less
+  // its minimum; the plan meets those rules when it is 0 or more.
   std::optional<int64_t> margin;
   std::vector<Violation> violations;
 };

@@ -74,17 +74,19 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
     PlanValues plan;
     LayingRules rules;
   } cases[] = {
-      {"one slot, long room", Plan(100, 130, 10, 40, 1), {10, 10, 0}},
-      {"two slots, rules met", Plan(100, 130, 10, 40, 2), {8, 10, 0}},
-      {"two slots, rules not met", Plan(100, 130, 10, 40, 2), {15, 18, 0}},
-      {"three slots, long room", Plan(95, 200, 10, 37, 3), {8, 9, 0}},
-      {"three slots, strict rules", Plan(95, 200, 10, 37, 3), {12, 14, 0}},
-      {"room shorter than two planks", Plan(60, 70, 10, 40, 2), {8, 10, 0}},
-      {"room shorter than a plank", Plan(60, 25, 10, 40, 2), {5, 5, 0}},
-      {"three slots, room of one and a half planks", Plan(80, 55, 10, 36, 3), {6, 8, 0}},
-      {"more slots than rows", Plan(25, 130, 10, 40, 3), {10, 10, 0}},
-      {"one row", Plan(10, 130, 10, 40, 2), {10, 10, 0}},
-      {"no rules", Plan(60, 100, 10, 30, 2), {0, 0, 0}},
+      {"one slot, long room", Plan(100, 130, 10, 40, 1), {10, 10, 0, std::nullopt}},
+      {"two slots, rules met", Plan(100, 130, 10, 40, 2), {8, 10, 0, std::nullopt}},
+      {"two slots, rules not met", Plan(100, 130, 10, 40, 2), {15, 18, 0, std::nullopt}},
+      {"three slots, long room", Plan(95, 200, 10, 37, 3), {8, 9, 0, std::nullopt}},
+      {"three slots, strict rules", Plan(95, 200, 10, 37, 3), {12, 14, 0, std::nullopt}},
+      {"room shorter than two planks", Plan(60, 70, 10, 40, 2), {8, 10, 0, std::nullopt}},
+      {"room shorter than a plank", Plan(60, 25, 10, 40, 2), {5, 5, 0, std::nullopt}},
+      {"three slots, room of one and a half planks",
+       Plan(80, 55, 10, 36, 3),
+       {6, 8, 0, std::nullopt}},
+      {"more slots than rows", Plan(25, 130, 10, 40, 3), {10, 10, 0, std::nullopt}},
+      {"one row", Plan(10, 130, 10, 40, 2), {10, 10, 0, std::nullopt}},
+      {"no rules", Plan(60, 100, 10, 30, 2), {0, 0, 0, std::nullopt}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,9 +103,11 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFindsForVariedSizes) {
   };
   for (int i = 0; i < 400; ++i) {
     const int32_t slots = draw(1, 4);
-    const int32_t plank_length = slots == 4 ? draw(6, 11) : slots == 3 ? draw(10, 22) : draw(10, 45);
+    const int32_t plank_length = slots == 4   ? draw(6, 11)
+                                 : slots == 3 ? draw(10, 22)
+                                              : draw(10, 45);
     const PlanValues plan = Plan(draw(5, 90), draw(3, 150), draw(4, 12), plank_length, slots);
-    const LayingRules rules{draw(0, plank_length), draw(0, plank_length / 2 + 2), 0};
+    const LayingRules rules{draw(0, plank_length), draw(0, plank_length / 2 + 2), 0, std::nullopt};
     SCOPED_TRACE(FormatSizes(plan, rules));
     ExpectBest(plan, rules);
   }

@@ -63,6 +63,8 @@ TEST(PlanReport, PlanWorkedByHand) {
   EXPECT_EQ(report.smallest_stagger, 250);
   EXPECT_EQ(report.smallest_stagger_row, 1);
   EXPECT_EQ(report.margin, -100);
+  EXPECT_EQ(ReportPlan(kHandPlan, {0, 0, 0, 250}).margin, -50)
+      << "rows 0 and 2 have joints 200 apart, which counts only when asked";
   const std::vector<std::tuple<Rule, int64_t, int64_t>> broken = {
       {Rule::kMinPiece, 0, 200}, {Rule::kMinStagger, 1, 250}, {Rule::kMinPiece, 3, 250}};
   ASSERT_EQ(report.violations.size(), broken.size());
@@ -80,21 +82,28 @@ TEST(PlanReport, RulesFollowTheGivenMinimums) {
     LayingRules rules;
     std::vector<std::pair<Rule, int64_t>> broken;  // rule and row
   } cases[] = {
-      {"lenient rules", kHandPlan, {200, 250, 50}, {}},
-      {"a wide last row wanted", kHandPlan, {200, 250, 150}, {{Rule::kMinLastRow, 3}}},
+      {"lenient rules", kHandPlan, {200, 250, 50, std::nullopt}, {}},
+      {"a wide last row wanted",
+       kHandPlan,
+       {200, 250, 150, std::nullopt},
+       {{Rule::kMinLastRow, 3}}},
       {"strict stagger",
        kHandPlan,
-       {0, 451, 0},
+       {0, 451, 0, std::nullopt},
        {{Rule::kMinStagger, 0}, {Rule::kMinStagger, 1}, {Rule::kMinStagger, 2}}},
       {"offset above the near wall",
        Plan(300, 2000, 300, 900, {-300}),
-       {0, 0, 0},
+       {0, 0, 0, std::nullopt},
        {{Rule::kOffsetRange, 0}}},
       {"offset past the plank",
        Plan(300, 2000, 300, 900, {901}),
-       {0, 0, 0},
+       {0, 0, 0, std::nullopt},
        {{Rule::kOffsetRange, 0}}},
-      {"offset of a whole plank", Plan(300, 2000, 300, 900, {900}), {0, 0, 0}, {}},
+      {"rows two apart",
+       kHandPlan,
+       {0, 0, 0, 250},
+       {{Rule::kMinTwoApart, 0}, {Rule::kMinTwoApart, 1}}},
+      {"offset of a whole plank", Plan(300, 2000, 300, 900, {900}), {0, 0, 0, std::nullopt}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
