@@ -121,7 +121,13 @@ int RunFit(const FitRequest& request) {
       throw CommandError(std::to_string(slots) + " slots: " + breach->reason);
     if (const auto too_large = FitTooLarge(tried, slots)) throw CommandError(*too_large);
     Progress progress("searching the offsets of " + std::to_string(slots) + " slots");
-    const FittedOffsets fitted = FitOffsets(tried, slots, request.rules, std::ref(progress));
+    const std::optional<FittedOffsets> found =
+        FitOffsets(tried, slots, request.rules, std::ref(progress));
+    if (!found) {
+      throw CommandError("the search for offsets of " + std::to_string(slots) +
+                         " slots that keep rows two apart grew too long; try fewer slots");
+    }
+    const FittedOffsets& fitted = *found;
     if (range.first != range.last) {
       std::cout << slots << " slots: margin "
                 << (fitted.margin ? std::to_string(*fitted.margin) : "none") << ", "

@@ -31,5 +31,7 @@ struct FittedOffsets {
 std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t slots);
 // The plan must lie within the plan limits and FitTooLarge must have found
 // nothing for it. progress receives the part of the search done, 0 to 1.
-FittedOffsets FitOffsets(const PlanValues& plan, int32_t slots, const LayingRules& rules,
-                         const std::function<void(double)>& progress = {});
+// Nothing when the rule for rows two apart makes the search too long.
+std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
+                                        const LayingRules& rules,
+                                        const std::function<void(double)>& progress = {});

@@ -46,7 +46,9 @@ PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, in
 
 void ExpectBest(const PlanValues& given, const LayingRules& rules) {
   const Best best = Exhaustive(given, rules);
-  const FittedOffsets fitted = FitOffsets(given, given.row_count, rules);
+  const std::optional<FittedOffsets> found = FitOffsets(given, given.row_count, rules);
+  ASSERT_TRUE(found.has_value());
+  const FittedOffsets& fitted = *found;
   EXPECT_EQ(fitted.margin, best.margin);
   EXPECT_EQ(fitted.planks_to_buy, best.planks);
   // The offsets found give what the search says they give.
@@ -65,7 +67,8 @@ std::string FormatSizes(const PlanValues& plan, const LayingRules& rules) {
   return "room " + std::to_string(plan.room_width) + "x" + std::to_string(plan.room_height) +
          ", plank " + std::to_string(plan.plank_width) + "x" + std::to_string(plan.plank_height) +
          ", " + std::to_string(plan.row_count) + " slots, rules " +
-         std::to_string(rules.min_piece) + " " + std::to_string(rules.min_stagger);
+         std::to_string(rules.min_piece) + " " + std::to_string(rules.min_stagger) + " " +
+         (rules.min_two_apart ? std::to_string(*rules.min_two_apart) : "-");
 }
 
 TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
@@ -87,6 +90,11 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
       {"more slots than rows", Plan(25, 130, 10, 40, 3), {10, 10, 0, std::nullopt}},
       {"one row", Plan(10, 130, 10, 40, 2), {10, 10, 0, std::nullopt}},
       {"no rules", Plan(60, 100, 10, 30, 2), {0, 0, 0, std::nullopt}},
+      {"rows two apart, one slot", Plan(100, 130, 10, 40, 1), {10, 10, 0, 12}},
+      {"rows two apart, two slots", Plan(100, 130, 10, 40, 2), {8, 10, 0, 10}},
+      {"rows two apart, three slots", Plan(95, 200, 10, 27, 3), {6, 6, 0, 6}},
+      {"rows two apart, four slots", Plan(95, 200, 10, 12, 4), {2, 3, 0, 3}},
+      {"rows two apart, short room", Plan(80, 55, 10, 36, 3), {6, 8, 0, 8}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +115,8 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFindsForVariedSizes) {
                                  : slots == 3 ? draw(10, 22)
                                               : draw(10, 45);
     const PlanValues plan = Plan(draw(5, 90), draw(3, 150), draw(4, 12), plank_length, slots);
-    const LayingRules rules{draw(0, plank_length), draw(0, plank_length / 2 + 2), 0, std::nullopt};
+    LayingRules rules{draw(0, plank_length), draw(0, plank_length / 2 + 2), 0, std::nullopt};
+    if (i % 3 == 0) rules.min_two_apart = draw(0, plank_length / 2 + 2);
     SCOPED_TRACE(FormatSizes(plan, rules));
     ExpectBest(plan, rules);
   }

@@ -1,0 +1,32 @@
+// Offsets for a margin when only neighbouring rows meet: the slots form a
+// cycle, so for each first offset the offsets each later slot can take are
+// followed round it, and the first offset must be reachable again.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/fit_terms.h"
+
+class CycleSearch {
+ public:
+  CycleSearch(const Dimensions& d, const std::vector<SlotTerms>& slots, const LayingRules& rules);
+
+  // Offsets whose margin is at least the given one, with the fewest extra
+  // planks among them when asked (their count in excess); nothing when there
+  // are none. progress receives the part of the first offsets tried.
+  std::optional<std::vector<int32_t>> Solve(int64_t margin, bool fewest_planks, int64_t& excess,
+                                            const std::function<void(double)>& progress);
+
+ private:
+  std::vector<int32_t> Reconstruct(int64_t first, int64_t excess,
+                                   const std::vector<std::vector<CircularBits>>& reach,
+                                   bool fewest_planks) const;
+
+  Dimensions d_;
+  const std::vector<SlotTerms>& slots_;
+  LayingRules rules_;
+  std::vector<Relation> neighbours_;  // slot s beside slot s + 1, the last beside the first
+  int64_t threshold_ = 0;
+};

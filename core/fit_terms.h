@@ -1,0 +1,63 @@
+// What the offset search knows of a plan: for every offset of a slot its
+// pieces and planks, and for rows of two slots that meet (neighbours, or two
+// apart) the joint distances that each pair of offsets gives.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/circular_bits.h"
+#include "core/plan_report.h"
+
+inline constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max() / 4;
+
+int64_t Mod(int64_t a, int64_t m);
+// The number of rows on the floor: those whose left edge lies inside the room.
+int64_t FloorRows(const PlanValues& plan);
+
+struct Dimensions {
+  int64_t room_height, plank_length, slots, floor_rows;
+  // With rooms of two planks or more every row has a joint in each plank
+  // length of the room, and the joints of two rows are as far apart as their
+  // starts are round the plank length.
+  bool Circular() const { return room_height >= 2 * plank_length; }
+};
+
+struct SlotTerms {
+  std::vector<int64_t> piece_margin;  // per offset: its smallest cut piece less the minimum
+  std::vector<int64_t> excess;        // per offset: planks beyond the slot's fewest
+  int64_t fewest = 0;
+};
+
+SlotTerms TermsOfSlot(const Dimensions& d, int64_t slot, const LayingRules& rules);
+
+// Slot i's row k beside slot j's row k + lap, rows gap apart on the floor,
+// j = (i + gap) mod slots and lap = (i + gap) div slots.
+class Relation {
+ public:
+  Relation(const Dimensions& d, int64_t i, int64_t gap);
+
+  int64_t first() const { return i_; }
+  int64_t second() const { return j_; }
+  int64_t gap() const { return gap_; }
+  bool Binds() const { return any_rows_; }
+  // Whether offsets a of the first slot and b of the second keep their rows'
+  // joints at least threshold apart.
+  bool Allowed(int64_t threshold, int64_t a, int64_t b) const;
+  // The offsets of the other slot allowed beside offset v of this one: v of
+  // the first slot when forward, of the second otherwise. Tables must be made
+  // for the threshold first.
+  CircularBits Beside(int64_t threshold, int64_t v, bool forward) const;
+  // Every offset of the second slot allowed beside any in from of the first.
+  CircularBits Spread(int64_t threshold, const CircularBits& from) const;
+  void MakeTables(int64_t threshold);
+
+ private:
+  const Dimensions d_;
+  int64_t i_, j_, gap_;
+  bool any_rows_ = false;
+  int64_t shift_ = 0;  // circular: the second offset's distance that meets the first's joints
+  std::vector<int32_t> staggers_;  // otherwise: per first offset * plank length + second offset
+  std::vector<CircularBits> forward_, backward_;  // per offset, for the threshold of MakeTables
+};

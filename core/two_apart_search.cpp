@@ -1,0 +1,107 @@
+#include "core/two_apart_search.h"
+
+#include <algorithm>
+
+TwoApartSearch::TwoApartSearch(const Dimensions& d, const std::vector<SlotTerms>& slots,
+                               const LayingRules& rules, int64_t step_budget)
+    : d_(d), slots_(slots), rules_(rules), steps_left_(step_budget) {
+  for (int64_t gap : {1, 2}) {
+    for (int64_t s = 0; s < d.slots; ++s) {
+      Relation relation(d, s, gap);
+      if (relation.Binds()) relations_.push_back(std::move(relation));
+    }
+  }
+}
+
+std::optional<std::vector<int32_t>> TwoApartSearch::Solve(
+    int64_t margin, bool fewest_planks, int64_t& excess,
+    const std::function<void(double)>& progress) {
+  const int64_t ph = d_.plank_length, n = d_.slots;
+  fewest_ = fewest_planks;
+  progress_ = progress;
+  best_.reset();
+  best_excess_ = kUnbounded;
+  current_.assign(n, 0);
+  thresholds_.clear();
+  for (Relation& relation : relations_) {
+    thresholds_.push_back((relation.gap() == 1 ? rules_.min_stagger : *rules_.min_two_apart) +
+                          margin);
+    relation.MakeTables(thresholds_.back());
+  }
+  // With one or two slots a relation can join a slot to itself; it then
+  // limits that slot's offsets alone.
+  std::vector<CircularBits> domains(n, CircularBits(ph));
+  masks_.assign(n, {});
+  for (int64_t s = 0; s < n; ++s) {
+    const SlotTerms& slot = slots_[s];
+    const int64_t most =
+        fewest_planks ? *std::max_element(slot.excess.begin(), slot.excess.end()) : 0;
+    masks_[s].assign(most + 1, CircularBits(ph));
+    for (int64_t o = 0; o < ph; ++o) {
+      bool open = slot.piece_margin[o] >= margin;
+      for (size_t r = 0; r < relations_.size() && open; ++r) {
+        const Relation& relation = relations_[r];
+        if (relation.first() == s && relation.second() == s)
+          open = relation.Allowed(thresholds_[r], o, o);
+      }
+      if (!open) continue;
+      domains[s].Set(o);
+      masks_[s][fewest_planks ? slot.excess[o] : 0].Set(o);
+    }
+  }
+  Descend(0, domains, 0);
+  if (OutOfSteps()) return std::nullopt;
+  excess = best_excess_;
+  return best_;
+}
+
+bool TwoApartSearch::Descend(size_t s, const std::vector<CircularBits>& domains, int64_t excess) {
+  const size_t n = domains.size();
+  if (s == n) {
+    if (excess < best_excess_) {
+      best_ = current_;
+      best_excess_ = excess;
+    }
+    return !fewest_ || best_excess_ == 0;
+  }
+  if (fewest_) {
+    // Each slot still to choose adds at least its cheapest open offset.
+    int64_t bound = excess;
+    for (size_t u = s; u < n; ++u) {
+      size_t e = 0;
+      while (e < masks_[u].size()) {
+        CircularBits open = masks_[u][e];
+        open &= domains[u];
+        if (open.Any()) break;
+        ++e;
+      }
+      bound += static_cast<int64_t>(e);
+    }
+    if (bound >= best_excess_) return false;
+  }
+  for (size_t e = 0; e < masks_[s].size(); ++e) {
+    CircularBits open = masks_[s][e];
+    open &= domains[s];
+    for (size_t v = open.Next(0); v < open.size(); v = open.Next(v + 1)) {
+      if (--steps_left_ < 0) return true;
+      if (s == 0 && progress_) progress_(static_cast<double>(v) / open.size());
+      current_[s] = static_cast<int32_t>(v);
+      std::vector<CircularBits> narrowed = domains;
+      bool alive = true;
+      for (size_t r = 0; r < relations_.size() && alive; ++r) {
+        const Relation& relation = relations_[r];
+        const auto first = static_cast<size_t>(relation.first()),
+                   second = static_cast<size_t>(relation.second());
+        if (first == s && second > s) {
+          narrowed[second] &= relation.Beside(thresholds_[r], static_cast<int64_t>(v), true);
+          alive = narrowed[second].Any();
+        } else if (second == s && first > s) {
+          narrowed[first] &= relation.Beside(thresholds_[r], static_cast<int64_t>(v), false);
+          alive = narrowed[first].Any();
+        }
+      }
+      if (alive && Descend(s + 1, narrowed, excess + static_cast<int64_t>(e))) return true;
+    }
+  }
+  return false;
+}
