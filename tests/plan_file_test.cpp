@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "plan/game.h"
 #include "core/plan_file.h"
 #include "core/plan_format.h"
+#include "plan/game.h"
 #include "standin/testing.h"
 
 using standin::testing::BoxAnswerer;
