@@ -16,6 +16,8 @@ namespace {
 
 int signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t signalled = 0;
+// Lasts as long as the process, like the QApplication it belongs to.
+QSocketNotifier* notifier = nullptr;
 
 // Only async-signal-safe calls here; the quit is posted from the event loop.
 void OnTerminationSignal(int signal) {
@@ -34,8 +36,8 @@ void OnTerminationSignal(int signal) {
 void QuitOnTerminationSignals() {
   EnsureQtApplication();
   if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read);
-  QObject::connect(notifier, &QSocketNotifier::activated, [notifier] {
+  notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
     notifier->setEnabled(false);
     PostQuitMessage(0);
   });
