@@ -1,9 +1,8 @@
 #include "core/plan_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 
+#include "core/read_regular_file.h"
 #include "core/replace_file.h"
 
 namespace {
@@ -40,10 +39,12 @@ std::optional<PlanValues> ReadPlanText(std::istream& in, PlanError* error) {
 }
 
 std::optional<PlanValues> ReadPlanFile(const std::string& path, PlanError* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error) *error = {0, std::strerror(errno)};
+  std::string reason;
+  const std::optional<std::string> content =
+      ReadRegularFile(path, static_cast<size_t>(kMaxReadBytes), &reason);
+  if (!content) {
+    if (error) *error = {0, reason};
     return std::nullopt;
   }
-  return ReadPlanText(file, error);
+  return ParsePlan(*content, error);
 }

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/replace_file.h"
 #include "frame/wide_text.h"
 #include "plan/game.h"
-#include "core/replace_file.h"
 #include "plan/russian_texts.h"
 
 using namespace Gdiplus;
@@ -25,6 +25,9 @@ std::optional<INT> ExportSize(int32_t length, double scale) {
   return static_cast<INT>(size);
 }
 
+// The file code hands the writer ASCII paths (a /proc entry of the open file,
+// or a name relative to the working folder), so that no folder name is
+// converted: the path's bytes reach the system as they are.
 std::basic_string<WCHAR> Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // encoder choice, and that the view and the frame are left as they were.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QImage>
 #include <QImageReader>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "frame/wide_text.h"
 #include "plan/game.h"
@@ -104,5 +107,92 @@ TEST_F(ImageExport, LookupEncoderIsExactAndCaseSensitive) {
     EXPECT_EQ(std::memcmp(&clsid, &encoders[index].Clsid, sizeof clsid), 0);
   }
 }
+
+// The export in folders a user may have: the box it shows and the files it leaves.
+struct ExportFolder {
+  const char* name;
+  const char* folder;  // the working folder, made fresh
+  std::function<void()> arrange;
+  const char* caption;
+  std::function<void()> check;
+  rlim_t file_size_limit = RLIM_INFINITY;
+};
+
+void PrintTo(const ExportFolder& condition, std::ostream* out) { *out << condition.name; }
+
+std::string Head(const char* path, size_t bytes) {
+  std::ifstream file(path, std::ios::binary);
+  std::string head(bytes, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(bytes));
+  head.resize(static_cast<size_t>(file.gcount()));
+  return head;
+}
+
+size_t Entries() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("."),
+                                           std::filesystem::directory_iterator()));
+}
+
+const std::string kPng = "\x89PNG\r\n\x1A\n";
+
+class ExportIn : public ImageExport, public testing::WithParamInterface<ExportFolder> {};
+
+TEST_P(ExportIn, ShowsTheOutcomeAndLeavesTheFilesRight) {
+  namespace fs = std::filesystem;
+  const ExportFolder& condition = GetParam();
+  const fs::path here = fs::current_path();
+  fs::create_directory(condition.folder);
+  ASSERT_EQ(chdir(condition.folder), 0);
+  condition.arrange();
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit limit = old_limit;
+  limit.rlim_cur = condition.file_size_limit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const std::string caption = ExportCaption();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_EQ(caption, condition.caption);
+  condition.check();
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  fs::remove_all(condition.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ExportIn,
+    testing::Values(ExportFolder{"FolderNameNotUtf8", "plans-\xFF\xFE", [] {}, "Сохранено",
+                                 [] {
+                                   EXPECT_EQ(Head("123.bmp", 8), kPng);
+                                   EXPECT_EQ(Entries(), 1u);
+                                 }},
+                    ExportFolder{"ReadOnlyPicture", "read-only",
+                                 [] {
+                                   std::ofstream("123.bmp") << "old picture";
+                                   std::filesystem::permissions("123.bmp",
+                                                                std::filesystem::perms(0444));
+                                 },
+                                 "НЕ Сохранено",
+                                 [] {
+                                   EXPECT_EQ(Head("123.bmp", 100), "old picture");
+                                   EXPECT_EQ(Entries(), 1u);
+                                 }},
+                    ExportFolder{"LinkedPicture", "linked",
+                                 [] {
+                                   std::ofstream("picture.png") << "old picture";
+                                   std::filesystem::create_symlink("picture.png", "123.bmp");
+                                 },
+                                 "Сохранено",
+                                 [] {
+                                   EXPECT_TRUE(std::filesystem::is_symlink("123.bmp"));
+                                   EXPECT_EQ(Head("picture.png", 8), kPng);
+                                   EXPECT_EQ(Entries(), 2u);
+                                 }},
+                    ExportFolder{"FileSizeLimit", "limited",
+                                 [] { std::ofstream("123.bmp") << "old picture"; }, "НЕ Сохранено",
+                                 [] {
+                                   EXPECT_EQ(Head("123.bmp", 100), "old picture");
+                                   EXPECT_EQ(Entries(), 1u);
+                                 },
+                                 4096}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

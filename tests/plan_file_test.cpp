@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "plan/game.h"
 #include "core/plan_file.h"
 #include "core/plan_format.h"
+#include "plan/game.h"
 #include "standin/testing.h"
 
 using standin::testing::BoxAnswerer;
@@ -130,6 +130,8 @@ TEST_F(PlanFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
   const fs::path directory = here / "read-only";
   fs::create_directory(directory);
   WriteFile((directory / "save.txt").string(), "kept\r\n");
+  // A writable file there would be written in place.
+  fs::permissions(directory / "save.txt", fs::perms::owner_read);
   fs::permissions(directory,
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);

@@ -1,4 +1,4 @@
-// The process entry of the Linux build: Qt gets the command line, the
+// The process entry of the Linux build: Qt gets the program name alone, the
 // application gets WinMain as on the platform.
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
   standin::SetCommandLine(argc, argv);
+  standin::QuitOnTerminationSignals();
   // WinMain's command line holds the arguments after the program name.
   std::string command_line;
   for (int i = 1; i < argc; ++i) {

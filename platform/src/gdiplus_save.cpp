@@ -1,6 +1,6 @@
 // Saving a bitmap to a file.
+#include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include "gdiplus_encoders.h"
 #include "gdiplus_objects.h"
@@ -23,14 +23,15 @@ GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename,
   if (!image || !filename || !clsidEncoder) return InvalidParameter;
   const standin::Encoder* encoder = standin::EncoderOf(*clsidEncoder);
   if (!encoder) return UnknownImageFormat;
-  // Written beside the target and renamed over it on success, so that a
-  // failed save leaves no partial file; the destructor discards the rest.
-  QSaveFile file(QString::fromUtf16(filename));
+  // The named file itself is truncated and written, as on the platform: a
+  // caller that wants the old file kept on failure writes a temporary one.
+  QFile file(QString::fromUtf16(filename));
   if (!file.open(QIODevice::WriteOnly)) return Win32Error;
   QImageWriter writer(&file, encoder->format);
   if (encoder->format == "png") writer.setQuality(kPngQuality);
-  if (!writer.write(BitmapOf(image)->pixels->image)) return Win32Error;
-  return file.commit() ? Ok : Win32Error;
+  const bool written = writer.write(BitmapOf(image)->pixels->image);
+  file.close();
+  return written && file.error() == QFileDevice::NoError ? Ok : Win32Error;
 }
 
 }  // namespace Gdiplus::DllExports

@@ -33,10 +33,10 @@ e2e_stop() {
   rm -rf "$WORKDIR"
 }
 
-# Starts the binary in WORKDIR and waits for its window; sets APP_PID and WINDOW.
+# Starts the command (the binary, its arguments) in WORKDIR and waits for its
+# window; sets APP_PID and WINDOW.
 e2e_start_app() {
-  local binary=$1
-  (cd "$WORKDIR" && exec env -u QT_QPA_PLATFORM "$binary") >"$WORKDIR/app.log" 2>&1 &
+  (cd "$WORKDIR" && exec env -u QT_QPA_PLATFORM "$@") >"$WORKDIR/app.log" 2>&1 &
   APP_PID=$!
   WINDOW=$(e2e_wait_window "Tessavo") || { cat "$WORKDIR/app.log" >&2; e2e_fail "the window \"Tessavo\" did not appear"; }
   sleep 0.5
