@@ -68,6 +68,7 @@ void BM_ClearAndPresent(benchmark::State& state) {
 void BM_Render(benchmark::State& state, const BenchPlan& plan) {
   BenchGame& game = Game();
   game.Use(plan);
+  game.Render();  // lays out the plan's labels, which a drag's frames then find
   for (auto _ : state) game.Render();
 }
 
