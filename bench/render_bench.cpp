@@ -7,21 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "plan/game.h"
 #include "standin/testing.h"
+#include "support/bench_plans.h"
 
 namespace {
 
-struct Plan {
-  int32_t room_width, room_height, plank_width, plank_height, row_count;
-  double scale;
-};
-
-constexpr Plan kDefault{3250, 2780, 194, 1215, 2, 0.5};
-constexpr Plan kHall30x20{30000, 20000, 194, 1215, 2, 0.05};
-constexpr Plan kHall100x100{100000, 100000, 194, 1215, 3, 0.01};
+const BenchPlan& kDefault = kBenchPlans[0];
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
@@ -48,15 +43,7 @@ class BenchGame : public CGame {
     ResizeSurfaces();
     if (g_clientWidth != kWidth || g_clientHeight != kHeight) std::abort();
   }
-  void Use(const Plan& plan) {
-    room_width = plan.room_width;
-    room_height = plan.room_height;
-    plank_width = plan.plank_width;
-    plank_height = plan.plank_height;
-    row_count = plan.row_count;
-    row_offsets.assign(plan.row_count, 0);
-    scale = plan.scale;
-  }
+  void Use(const BenchPlan& plan) { UsePlan(*this, plan); }
   void Present() { CDirect::Render(); }
 };
 
@@ -78,9 +65,10 @@ void BM_ClearAndPresent(benchmark::State& state) {
   }
 }
 
-void BM_Render(benchmark::State& state, Plan plan) {
+void BM_Render(benchmark::State& state, const BenchPlan& plan) {
   BenchGame& game = Game();
   game.Use(plan);
+  game.Render();  // lays out the plan's labels, which a drag's frames then find
   for (auto _ : state) game.Render();
 }
 
@@ -124,13 +112,16 @@ void BM_DefaultPlanOverFloor(benchmark::State& state) {
 BENCHMARK(BM_DefaultPlanOverFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Render, default_plan, kDefault)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Render, hall_30x20, kHall30x20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Render, hall_100x100, kHall100x100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
+  // Wall time: a frame is as long as the user waits for it, whatever runs it.
+  for (const BenchPlan& plan : kBenchPlans) {
+    benchmark::RegisterBenchmark((std::string("BM_Render/") + plan.name).c_str(), BM_Render, plan)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
   benchmark::RunSpecifiedBenchmarks();
   return 0;
 }

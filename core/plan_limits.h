@@ -11,10 +11,11 @@
 // Any length or offset, in plan units (100 km when a unit is a millimetre).
 inline constexpr int64_t kMaxLength = 100'000'000;
 inline constexpr int32_t kMaxRowCount = 1000;
-// Lines and labels one frame may draw. With the whole plan zoomed into view each
-// costs microseconds, so this keeps such a frame near a second; a hall of 100 m
-// by 100 m of ordinary planks draws about 90 000.
-inline constexpr int64_t kMaxDrawnItems = 200'000;
+// Lines and labels one frame may draw, were the whole plan in view: a hall of
+// 100 m by 100 m of ordinary planks draws about 90 000, one of 70 x 350 parquet
+// blocks about 820 000. A view shows only what reaches it, so zoomed in any
+// such plan draws a few thousand.
+inline constexpr int64_t kMaxDrawnItems = 2'000'000;
 
 // The fields of a plan in the order the plan file holds them; the offsets
 // follow the row count, kFirstRowOffset + i for slot i.

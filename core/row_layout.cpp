@@ -1,33 +1,83 @@
 #include "core/row_layout.h"
 
-std::vector<LaidRow> LayOutRows(const PlanValues& plan) {
-  const int64_t pw = plan.plank_width, ph = plan.plank_height, rw = plan.room_width,
-                rh = plan.room_height, n = plan.row_count;
-  std::vector<LaidRow> rows;
-  // Without positive sizes and slots the passes and the planks would never end.
-  if (pw <= 0 || ph <= 0 || n <= 0 || plan.row_offsets.size() != static_cast<size_t>(n))
-    return rows;
+#include <algorithm>
 
-  std::vector<int64_t> at(plan.row_offsets.begin(), plan.row_offsets.end());  // next joint per slot
-  std::vector<int64_t> numbered(n, 0);  // last plank number per slot
-  if (rw >= 0) rows.reserve(static_cast<size_t>(n * (rw / (n * pw) + 1)));
-  for (int64_t pass_left = 0; pass_left <= rw; pass_left += n * pw) {
-    for (int64_t s = 0; s < n; ++s) {
-      LaidRow& row = rows.emplace_back();
-      row.index = static_cast<int64_t>(rows.size()) - 1;
-      row.slot = s;
-      row.left = pass_left + s * pw;
-      row.right = row.left + pw;
-      row.start = at[s];
-      row.step = ph;
-      // Planks begin at start, start + ph, ... while they begin before the far wall.
-      row.planks = row.start < rh ? (rh - row.start + ph - 1) / ph : 0;
-      row.first_plank = numbered[s] + 1;
-      numbered[s] += row.planks;
-      row.end = row.Joint(row.planks);
-      row.offcut = row.end - rh;
-      at[s] = row.offcut;
-    }
+namespace {
+
+bool Layable(const PlanValues& plan) {
+  // Without positive sizes and slots the passes and the planks would never end.
+  return plan.plank_width > 0 && plan.plank_height > 0 && plan.row_count > 0 &&
+         plan.row_offsets.size() == static_cast<size_t>(plan.row_count);
+}
+
+int64_t FloorMod(int64_t value, int64_t divisor) {
+  const int64_t remainder = value % divisor;
+  return remainder < 0 ? remainder + divisor : remainder;
+}
+
+// The first joint of a slot's row after `rows` rows from `offset`. A row that
+// starts at or past the far wall has no plank and carries its start less the
+// room's height; one that starts before it ends on the first plank end at or
+// past the wall, which leaves the start less the room's height modulo ph. For
+// a room of no or positive height the first kind comes first, and the sum
+// offset - rows * rh tells which kind the last row was; for a negative height
+// every start stays past the wall once one is.
+int64_t StartAfter(int64_t offset, int64_t rows, int64_t rh, int64_t ph) {
+  if (rows == 0) return offset;
+  if (rh < 0) {
+    const int64_t past = offset >= rh ? offset : FloorMod(offset - rh, ph) + rh;
+    return past - rows * rh;
+  }
+  const int64_t carried = offset - rows * rh;
+  return carried >= 0 ? carried : FloorMod(carried, ph);
+}
+
+}  // namespace
+
+int64_t LaidRowCount(const PlanValues& plan) {
+  if (!Layable(plan) || plan.room_width < 0) return 0;
+  const int64_t n = plan.row_count;
+  return n * (plan.room_width / (n * plan.plank_width) + 1);
+}
+
+std::vector<LaidRow> LayOutRows(const PlanValues& plan) {
+  return LayOutRowRange(plan, 0, LaidRowCount(plan));
+}
+
+std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64_t end) {
+  const int64_t pw = plan.plank_width, ph = plan.plank_height, rh = plan.room_height,
+                n = plan.row_count;
+  first = std::max<int64_t>(first, 0);
+  end = std::min(end, LaidRowCount(plan));
+  std::vector<LaidRow> rows;
+  if (first >= end) return rows;
+
+  // Each slot's next joint and last plank number before its first row in the
+  // range: every row of a slot covers the planks from its start to its end,
+  // which is the next row's start plus rh, so the planks before add up.
+  std::vector<int64_t> at(n), numbered(n);
+  for (int64_t s = 0; s < n; ++s) {
+    const int64_t offset = plan.row_offsets[s];
+    const int64_t before = first / n + (s < first % n ? 1 : 0);
+    at[s] = StartAfter(offset, before, rh, ph);
+    numbered[s] = (at[s] - offset + before * rh) / ph;
+  }
+  rows.reserve(static_cast<size_t>(end - first));
+  for (int64_t index = first; index < end; ++index) {
+    LaidRow& row = rows.emplace_back();
+    row.index = index;
+    row.slot = index % n;
+    row.left = index * pw;
+    row.right = row.left + pw;
+    row.start = at[row.slot];
+    row.step = ph;
+    // Planks begin at start, start + ph, ... while they begin before the far wall.
+    row.planks = row.start < rh ? (rh - row.start + ph - 1) / ph : 0;
+    row.first_plank = numbered[row.slot] + 1;
+    numbered[row.slot] += row.planks;
+    row.end = row.Joint(row.planks);
+    row.offcut = row.end - rh;
+    at[row.slot] = row.offcut;
   }
   return rows;
 }

@@ -31,6 +31,14 @@ struct LaidRow {
   bool operator==(const LaidRow&) const = default;
 };
 
-// Every drawn row, in drawing order; none when the plan has no positive plank
-// sizes or slots, or its offsets do not match its slots.
+// How many rows are drawn; 0 when the plan has no positive plank sizes or
+// slots, or its offsets do not match its slots.
+int64_t LaidRowCount(const PlanValues& plan);
+
+// Every drawn row, in drawing order.
 std::vector<LaidRow> LayOutRows(const PlanValues& plan);
+
+// The drawn rows first to end - 1 (cut to the drawn ones), as LayOutRows lays
+// them out, in time independent of first: a view of a big floor lays out only
+// the rows it shows.
+std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64_t end);

@@ -18,6 +18,10 @@ GraphicsObject* NewImageGraphics(BitmapObject* bitmap) {
   GpGraphics* handle = nullptr;
   if (bitmap) graphics->last_status = GdipGetImageGraphicsContext(bitmap->handle, &handle);
   graphics->handle = handle;
+  if (handle && (GdipGetImageWidth(bitmap->handle, &graphics->width) != Ok ||
+                 GdipGetImageHeight(bitmap->handle, &graphics->height) != Ok)) {
+    graphics->width = graphics->height = 0;
+  }
   return graphics;
 }
 

@@ -13,6 +13,9 @@
 struct GraphicsObject {
   Gdiplus::GpGraphics* handle;
   Gdiplus::Status last_status;
+  // The pixels of the bitmap drawn into; 0 x 0 when they are not known.
+  UINT width;
+  UINT height;
 
   void Record(Gdiplus::Status status) {
     if (status != Gdiplus::Ok) last_status = status;

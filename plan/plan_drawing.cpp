@@ -1,13 +1,17 @@
 // The rows and the room drawn from the row layout, and the drawing primitives
 // they use. The layout is in 64 bits so that no value a plan can hold
 // overflows; an item whose position or label cannot be placed in 32 bits is
-// skipped, as a failed drawing call would be.
+// skipped, as a failed drawing call would be. Rows and joints too far outside
+// the target to reach a pixel are neither laid out nor drawn: a zoomed-in view
+// of a big floor shows a few hundred of its million items.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/row_layout.h"
 #include "frame/wide_text.h"
 #include "plan/game.h"
+#include "plan/visible_span.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -69,11 +73,29 @@ void CGame::DrawRows() {
     if (Fits32(x) && Fits32(y) && Fits32(value)) DrawText(brush, x, y, value, vertical);
   };
 
-  for (const LaidRow& row : LayOutRows(CurrentPlan())) {
+  const PlanValues plan = CurrentPlan();
+  const uint32_t width = g_target ? g_target->width : 0, height = g_target ? g_target->height : 0;
+  const ModelSpan across = VisibleSpan(scale, shift_X, width);
+  const ModelSpan down = VisibleSpan(scale, shift_Y, height);
+  // Row i lies from i * pw to (i + 1) * pw; a plank's number stands ph / 2 - 5 below its joint.
+  const int64_t rows = LaidRowCount(plan);
+  if (rows == 0) return;
+  const double pw = plan.plank_width;
+  const int64_t first_row = ClampToIndex(std::floor(across.low / pw) - 1, 0, rows);
+  const int64_t end_row = ClampToIndex(std::floor(across.high / pw) + 1, 0, rows);
+  const int64_t number_below = ph / 2 - 5;
+  const double joints_low = down.low - std::max<int64_t>(number_below, 0);
+  const double joints_high = down.high - std::min<int64_t>(number_below, 0);
+
+  for (const LaidRow& row : LayOutRowRange(plan, first_row, end_row)) {
     line(PenGreen, row.right, 0, row.right, rh);
     if (slot_label_y) number(BrushBlue, row.left, *slot_label_y, row.slot, false);
     number(BrushRed, row.left, 0, row.FirstPiece(), true);
-    for (int64_t k = 0; k < row.planks; ++k) {
+    const int64_t first_joint =
+        ClampToIndex(std::ceil((joints_low - row.start) / ph) - 1, 0, row.planks);
+    const int64_t end_joint =
+        ClampToIndex(std::floor((joints_high - row.start) / ph) + 2, 0, row.planks);
+    for (int64_t k = first_joint; k < end_joint; ++k) {
       line(PenRed, row.left, row.Joint(k), row.right, row.Joint(k));
       number(BrushBlue, row.left, ph / 2 + row.Joint(k) - 5, row.first_plank + k, false);
     }

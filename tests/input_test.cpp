@@ -111,7 +111,7 @@ TEST_F(Input, RightDragMovesTheOffsetOfThePickedRowsSlot) {
 TEST_F(Input, RowDragStopsAtThePlansLimits) {
   Run({
       [&] {
-        game.ApplyPlan({0, 0, 0.5, 3250, 1000, 194, 1, 2, {-40900, 0}});
+        game.ApplyPlan({0, 0, 0.5, 3250, 1000, 194, 1, 2, {-490900, 0}});
         ASSERT_TRUE(PlanFitsLimits(game.CurrentPlan()));
         Press(Qt::RightButton, Qt::RightButton, {10, 300});
       },
@@ -119,11 +119,11 @@ TEST_F(Input, RowDragStopsAtThePlansLimits) {
         Move(Qt::RightButton, {10, 200});
       },
       [&] {
-        EXPECT_EQ(game.row_offsets[0], -40900) << "a step past the limit is not taken";
+        EXPECT_EQ(game.row_offsets[0], -490900) << "a step past the limit is not taken";
         Move(Qt::RightButton, {10, 250});
       },
       [&] {
-        EXPECT_EQ(game.row_offsets[0], -40850) << "a step back inside is";
+        EXPECT_EQ(game.row_offsets[0], -490850) << "a step back inside is";
         EXPECT_TRUE(PlanFitsLimits(game.CurrentPlan()));
         Release(Qt::RightButton, Qt::NoButton, {10, 250});
       },

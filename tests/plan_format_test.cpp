@@ -177,8 +177,8 @@ TEST(PlanFormat, MalformedOrUnholdableFilesGiveNothingAndSayWhy) {
        Replace(Replace(saved, "3250", "100000000"), "] 1215", "] 1"),
        {0, "a frame of this plan draws up to 2869588104 lines and labels"}},
       {"a joint and a number per plank exceed the items to draw",
-       FormatPlan({0, 0, 0.5, 1000, 100, 1, 1, 1, {0}}),
-       {0, "a frame of this plan draws up to 207220 lines and labels"}},
+       FormatPlan({0, 0, 0.5, 1000, 1000, 1, 1, 1, {0}}),
+       {0, "a frame of this plan draws up to 2009020 lines and labels"}},
       {"labels in view for seconds a frame",
        FormatPlan({0, 0, -1e-5, 3250, 78202, 1, 152, 2, {0, 0}}),
        {0, "a frame of this plan draws up to 3365836 lines and labels"}},
@@ -220,6 +220,7 @@ TEST(PlanFormat, LongestLabelStillLoads) {
 TEST(PlanLimits, DefaultAndLargeHallsFit) {
   EXPECT_TRUE(PlanFitsLimits(DefaultPlan()));
   EXPECT_TRUE(PlanFitsLimits({0, 0, 0.01, 100000, 100000, 194, 1215, 3, {0, 0, 0}}));
+  EXPECT_TRUE(PlanFitsLimits({0, 0, 0.008, 100000, 100000, 70, 350, 2, {0, 120}}));
   EXPECT_TRUE(PlanFitsLimits({0, 0, 0.5, -5, -5, 1, 1, 1, {0}}));
   EXPECT_FALSE(PlanFitsLimits({0, 0, 0.5, 3250, 2780, 194, 1215, 2, {0}}))
       << "offsets must match the row count";

@@ -10,9 +10,10 @@ namespace standin {
 
 namespace {
 
-// Beyond this many texts (about half a kilobyte each; a big plan labels some
-// fifteen thousand different numbers) the cache starts again.
-constexpr size_t kMostTexts = 1 << 15;
+// Beyond this many texts (about half a kilobyte each) the cache starts again,
+// and every label of a frame is laid out anew: a hall of parquet blocks labels
+// some 205 000 different numbers.
+constexpr size_t kMostTexts = 1 << 18;
 // Masks are half a kilobyte at most at label sizes; a plan's labels need a few
 // hundred (ten digits at a few places, two directions, a few colours).
 constexpr size_t kMostMasks = 1 << 13;

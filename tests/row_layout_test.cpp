@@ -1,0 +1,105 @@
+// The row layout against the drawing's own procedure, played row by row, and
+// any range of its rows against the whole layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/row_layout.h"
+
+namespace {
+
+// One pass after another, each slot carrying its next joint and plank number.
+std::vector<LaidRow> PlayRows(const PlanValues& plan) {
+  const int64_t pw = plan.plank_width, ph = plan.plank_height, rh = plan.room_height,
+                n = plan.row_count;
+  std::vector<int64_t> w(plan.row_offsets.begin(), plan.row_offsets.end()), p(n, 0);
+  std::vector<LaidRow> rows;
+  for (int64_t x = pw; x <= plan.room_width + pw; x += n * pw) {
+    for (int64_t s = 0; s < n; ++s) {
+      LaidRow row{static_cast<int64_t>(rows.size()), s, x + (s - 1) * pw, x + s * pw, w[s], ph};
+      row.first_plank = p[s] + 1;
+      for (; w[s] < rh; w[s] += ph) ++row.planks;
+      p[s] += row.planks;
+      row.end = w[s];
+      w[s] -= rh;
+      row.offcut = w[s];
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
+const struct {
+  const char* name;
+  PlanValues plan;
+} kPlans[] = {
+    {"default plan", {0, 0, 0.5, 3250, 2780, 194, 1215, 2, {0, 0}}},
+    {"blocks", {0, 0, 1, 20000, 6000, 70, 350, 2, {0, 120}}},
+    {"plank longer than the room", {0, 0, 1, 2000, 500, 100, 1380, 3, {100, 1300, -2000}}},
+    {"offsets many rooms past the far wall", {0, 0, 1, 3000, 700, 50, 300, 2, {5000, 2100}}},
+    {"offsets far above the near wall", {0, 0, 1, 3000, 700, 50, 300, 2, {-5000, -1}}},
+    {"room of no height", {0, 0, 1, 1000, 0, 40, 300, 2, {-650, 80}}},
+    {"room of negative height", {0, 0, 1, 1000, -700, 40, 300, 3, {-2000, -700, 90}}},
+    {"one plank a row", {0, 0, 1, 500, 1215, 10, 1215, 1, {0}}},
+};
+
+TEST(RowLayout, IsTheDrawingsProcedure) {
+  for (const auto& c : kPlans) {
+    SCOPED_TRACE(c.name);
+    const std::vector<LaidRow> played = PlayRows(c.plan);
+    EXPECT_EQ(LayOutRows(c.plan), played);
+    EXPECT_EQ(LaidRowCount(c.plan), static_cast<int64_t>(played.size()));
+  }
+}
+
+TEST(RowLayout, AnyRangeIsThatPartOfTheWholeLayout) {
+  for (const auto& c : kPlans) {
+    SCOPED_TRACE(c.name);
+    const std::vector<LaidRow> whole = LayOutRows(c.plan);
+    const auto count = static_cast<int64_t>(whole.size());
+    for (int64_t first = 0; first < count; first += 7) {
+      for (const int64_t length : {1, 2, 3, 13}) {
+        SCOPED_TRACE("rows " + std::to_string(first) + " to " + std::to_string(first + length));
+        const int64_t end = std::min(first + length, count);
+        EXPECT_EQ(LayOutRowRange(c.plan, first, end),
+                  std::vector<LaidRow>(whole.begin() + first, whole.begin() + end));
+      }
+    }
+  }
+}
+
+TEST(RowLayout, RangesAreCutToTheDrawnRows) {
+  const PlanValues plan = kPlans[0].plan;
+  const std::vector<LaidRow> whole = LayOutRows(plan);
+  EXPECT_EQ(LayOutRowRange(plan, -5, 1000), whole);
+  EXPECT_EQ(LayOutRowRange(plan, -5, 2), std::vector<LaidRow>(whole.begin(), whole.begin() + 2));
+  EXPECT_TRUE(LayOutRowRange(plan, 5, 5).empty());
+  EXPECT_TRUE(LayOutRowRange(plan, 9, 3).empty());
+  EXPECT_TRUE(LayOutRowRange(plan, 18, 40).empty());
+  PlanValues no_slots = plan;
+  no_slots.row_count = 0;
+  no_slots.row_offsets.clear();
+  EXPECT_TRUE(LayOutRowRange(no_slots, 0, 10).empty());
+  EXPECT_EQ(LaidRowCount(no_slots), 0);
+}
+
+// A hall's last rows laid out alone, their numbers carried over every row before.
+TEST(RowLayout, TheLastRowsOfAHugeFloorCarryEveryRowBefore) {
+  const PlanValues plan{0, 0, 1, 100'000'000, 105'000, 70, 350, 3, {0, 120, 349}};
+  const int64_t count = LaidRowCount(plan);
+  ASSERT_EQ(count, 3 * (100'000'000 / 210 + 1));
+  const std::vector<LaidRow> last = LayOutRowRange(plan, count - 3, count);
+  ASSERT_EQ(last.size(), 3u);
+  const int64_t passes_before = count / 3 - 1;
+  for (int64_t s = 0; s < 3; ++s) {
+    SCOPED_TRACE("slot " + std::to_string(s));
+    // A room a whole number of planks high: every row of a slot looks the same.
+    EXPECT_EQ(last[s].start, plan.row_offsets[s]);
+    EXPECT_EQ(last[s].first_plank, passes_before * last[s].planks + 1);
+    EXPECT_EQ(last[s].left, (count - 3 + s) * 70);
+  }
+}
+
+}  // namespace
