@@ -53,7 +53,7 @@ lintian --fail-on error "$deb" 2>/dev/null || e2e_fail "lintian reports errors"
 
 # Checks of other work trees may run at the same time: one installs at a time,
 # and a tessavo the machine had before is left alone.
-exec 8>"${TMPDIR:-/tmp}/tessavo-package-check.lock"
+exec 8>/tmp/tessavo-package-check.lock
 flock 8
 installed=
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W tessavo >/dev/null 2>&1; then
