@@ -12,6 +12,8 @@ packages=(
   xvfb xdotool openbox imagemagick x11-utils
   valgrind strace
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  librsvg2-bin icoutils help2man dpkg-dev
+  desktop-file-utils appstream lintian unzip
 )
 
 sudo_cmd=()

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the whole suite
-# again built with AddressSanitizer and UndefinedBehaviorSanitizer, then a short
-# fuzz run of the plan file reader.
+# Sets up, builds and runs every test: the normal build, the Debian package and
+# the Windows zip, then the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short fuzz run of the plan file reader.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 
 bash "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
+
+# The packages a user installs, made and checked.
+bash "$root/scripts/package.sh"
+bash "$root/tests/package_check.sh" "$root/build-package"
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DTESSAVO_SANITIZE=ON -DTESSAVO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
