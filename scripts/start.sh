@@ -8,6 +8,6 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(tessavo)
 # The planning companion, where this checkout has it.
-if ninja -C "$build" -t targets all | grep -q '^tessavo-plan:'; then targets+=(tessavo-plan); fi
+if grep -q '^tessavo-plan:' <<<"$(ninja -C "$build" -t targets all)"; then targets+=(tessavo-plan); fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 exec "$build/tessavo"
