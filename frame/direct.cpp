@@ -1,5 +1,6 @@
 #include "frame/direct.h"
 
+#include "frame/message_box.h"
 #include "frame/palette.h"
 
 using namespace Gdiplus;
@@ -17,7 +18,7 @@ constexpr WORD kMainMenu = 101;
 constexpr char kClassName[] = "Vantrel";
 constexpr char kTitle[] = "Tessavo";
 
-void ShowStartupFailure(LPCSTR text) { MessageBoxA(nullptr, text, "Error", MB_OK); }
+void ShowStartupFailure(LPCSTR text) { ShowMessageBox(nullptr, text, "Error", MB_OK); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // The main menu's commands.
+#include "frame/message_box.h"
 #include "plan/game.h"
 #include "plan/russian_texts.h"
 
@@ -31,10 +32,10 @@ void CGame::OnCommand(WPARAM wParam, LPARAM) {
       ConfirmClose();
       break;
     case kAbout:
-      MessageBoxA(g_mainWindow, kAboutText, "About", MB_OK);
+      ShowMessageBox(g_mainWindow, kAboutText, "About", MB_OK);
       break;
     case kHowToUse:
-      MessageBoxA(g_mainWindow, kHelpText, kHelpCaption, MB_OK);
+      ShowMessageBox(g_mainWindow, kHelpText, kHelpCaption, MB_OK);
       break;
     default:
       break;  // "Комната", "Доска" and "Кол-во шагов" have no action
@@ -43,7 +44,7 @@ void CGame::OnCommand(WPARAM wParam, LPARAM) {
 
 // Nothing is saved on the way out.
 void CGame::ConfirmClose() {
-  if (MessageBoxA(g_mainWindow, kCloseQuestion, "", MB_YESNO) == IDYES) {
+  if (ShowMessageBox(g_mainWindow, kCloseQuestion, "", MB_YESNO) == IDYES) {
     SendMessageA(g_mainWindow, WM_CLOSE, 0, 0);
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/replace_file.h"
+#include "frame/message_box.h"
 #include "frame/wide_text.h"
 #include "plan/game.h"
 #include "plan/russian_texts.h"
@@ -54,7 +55,7 @@ int CGame::LookupEncoder(const WCHAR* mimeType, CLSID* clsid) {
 
 void CGame::ExportImage() {
   const bool written = WriteImage();
-  MessageBoxA(g_mainWindow, kImageFile, written ? kSaved : kNotSaved, MB_OK);
+  ShowMessageBox(g_mainWindow, kImageFile, written ? kSaved : kNotSaved, MB_OK);
 }
 
 bool CGame::WriteImage() {

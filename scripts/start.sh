@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Tessavo.
+# Sets up, builds and starts Tessavo. Only the programs are built here; the
+# tests and benchmarks are built by scripts/test.sh in the same folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
-exec "$root/build/tessavo"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=(tessavo)
+# The planning companion, where this checkout has it.
+if grep -q '^tessavo-plan:' <<<"$(ninja -C "$build" -t targets all)"; then targets+=(tessavo-plan); fi
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+exec "$build/tessavo"

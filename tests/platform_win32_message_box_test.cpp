@@ -1,6 +1,6 @@
-// MessageBoxA: a real modal QMessageBox with the platform's buttons and
-// answers, Windows-1251 texts, and its own message loop that keeps the owner
-// painted; and the test answerer that presses its buttons.
+// MessageBoxA and MessageBoxW: a real modal QMessageBox with the platform's
+// buttons, answers and frame, Windows-1251 or UTF-16 texts, and its own message
+// loop that keeps the owner painted; and the test answerer that presses its buttons.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +8,8 @@
 #include <iconv.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -240,6 +242,39 @@ TEST_F(MessageBox, Windows1251TextsShowDecoded) {
   EXPECT_EQ(MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNO), IDYES);
   EXPECT_EQ(shown_text, QString("Закрыть?"));
   EXPECT_EQ(shown_caption, QString("Вопрос"));
+}
+
+TEST_F(MessageBox, WideTextsShowAsTheyAre) {
+  QString shown_text, shown_caption;
+  WhenBoxShows read([&](QMessageBox* box) {
+    shown_text = box->text();
+    shown_caption = box->windowTitle();
+    ButtonNamed(box, "ОК")->click();
+  });
+  EXPECT_EQ(MessageBoxW(owner, u"save.txt", u"НЕ Загружено", MB_OK), IDOK);
+  EXPECT_EQ(shown_text, QString("save.txt"));
+  EXPECT_EQ(shown_caption, QString("НЕ Загружено"));
+}
+
+// A platform box is as wide as its caption in the bold title font, and its
+// frame has a caption and a close button only.
+TEST_F(MessageBox, FrameFitsTheCaptionWithoutMinimiseOrMaximise) {
+  for (const char16_t* caption : {u"Сохранено", u"НЕ Загружено", u"Заголовок длиннее, чем текст"}) {
+    int width = 0;
+    Qt::WindowFlags flags;
+    WhenBoxShows read([&](QMessageBox* box) {
+      width = box->width();
+      flags = box->windowFlags();
+      ButtonNamed(box, "ОК")->click();
+    });
+    ASSERT_EQ(MessageBoxW(owner, u"save.txt", caption, MB_OK), IDOK);
+    QFont title_font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title_font.setBold(true);
+    EXPECT_GT(width, QFontMetrics(title_font).horizontalAdvance(QString::fromUtf16(caption)))
+        << QString::fromUtf16(caption).toStdString();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  }
 }
 
 TEST_F(MessageBox, QuitEndsTheBoxAndIsPostedAgain) {

@@ -32,6 +32,11 @@ static_assert(std::is_same_v<decltype(MAKELPARAM(1, 2)), LPARAM>);
 static_assert(sizeof(LONG) == 4 && sizeof(ULONG) == 4 && sizeof(DWORD) == 4);
 static_assert(std::is_same_v<::UINT32, unsigned int>);
 
+// The wide box and the code page conversion that feeds it.
+static_assert(std::is_same_v<decltype(&MessageBoxW), int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT)>);
+static_assert(std::is_same_v<decltype(&MultiByteToWideChar),
+                             int(WINAPI*)(UINT, DWORD, LPCCH, int, LPWSTR, int)>);
+
 // A cursor handle is an icon handle.
 static_assert(std::is_same_v<HCURSOR, HICON>);
 

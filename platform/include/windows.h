@@ -34,6 +34,7 @@ typedef char CHAR;
 typedef char16_t WCHAR;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef const CHAR* LPCCH;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
@@ -142,7 +143,8 @@ typedef tagPAINTSTRUCT PAINTSTRUCT;
 
 #define LOWORD(l) ((WORD)(((ULONG_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((ULONG_PTR)(l)) >> 16) & 0xffff))
-#define MAKELONG(a, b) ((LONG)(((WORD)(((ULONG_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((ULONG_PTR)(b)) & 0xffff))) << 16))
+#define MAKELONG(a, b) \
+  ((LONG)(((WORD)(((ULONG_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((ULONG_PTR)(b)) & 0xffff))) << 16))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
@@ -301,6 +303,12 @@ BOOL WINAPI GetCursorPos(LPPOINT point);
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// Code page 1251 only, flags 0. A length of -1 reads up to and including the
+// terminator; a wide length of 0 asks for the number of code units needed.
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte, int multiByteLength,
+                               LPWSTR wide, int wideLength);
 
 // Formats like the platform's wsprintfW: %d %i %u %x %X %c %s (UTF-16) and %%,
 // at most 1024 code units including the terminator.

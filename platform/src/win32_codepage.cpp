@@ -8,10 +8,12 @@
 
 namespace standin {
 
-QString FromWindows1251(const char* text) {
-  if (!text || !*text) return {};
+QString FromWindows1251(std::string_view text) {
+  if (text.empty()) return {};
   iconv_t converter = iconv_open("UTF-8", "WINDOWS-1251");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(text);
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  }
   std::string input(text);
   std::string output(input.size() * 3, '\0');  // no Windows-1251 byte needs more than 3 UTF-8 bytes
   char* in = input.data();
@@ -31,6 +33,10 @@ QString FromWindows1251(const char* text) {
   iconv_close(converter);
   output.resize(output.size() - out_left);
   return QString::fromStdString(output);
+}
+
+QString FromWindows1251(const char* text) {
+  return text ? FromWindows1251(std::string_view(text)) : QString();
 }
 
 }  // namespace standin

@@ -1,4 +1,4 @@
-// MessageBoxA: a modal QMessageBox with its own message loop.
+// MessageBoxA and MessageBoxW: a modal QMessageBox with its own message loop.
 #include "win32_message_box.h"
 
 #include <QKeyEvent>
@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "application.h"
+#include "win32_box_frame.h"
 #include "win32_codepage.h"
 #include "win32_queue.h"
 #include "win32_top_level.h"
@@ -50,26 +51,20 @@ class Registered {
   OpenBox* box_;
 };
 
-}  // namespace
-
-const std::vector<OpenBox*>& OpenBoxes() { return open_boxes; }
-
-}  // namespace standin
-
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  standin::EnsureQtApplication();
-  const standin::Window* owner_window = standin::LiveWindow(owner);
+int ShowBox(HWND owner, const QString& text, const QString& caption, UINT type) {
+  EnsureQtApplication();
+  const Window* owner_window = LiveWindow(owner);
   if (owner && !owner_window) return 0;
-  const UINT buttons = type & standin::kButtonsMask;
+  const UINT buttons = type & kButtonsMask;
   if (buttons != MB_OK && buttons != MB_YESNO) return 0;
 
   // On the heap: destroying the owner from a message handled below deletes the box with it.
   QPointer<QMessageBox> box = new QMessageBox(owner_window ? owner_window->top : nullptr);
   box->setIcon(QMessageBox::NoIcon);
-  box->setWindowTitle(standin::FromWindows1251(caption));
+  box->setWindowTitle(caption);
   box->setTextFormat(Qt::PlainText);
-  box->setText(standin::FromWindows1251(text));
-  standin::OpenBox state{++standin::last_serial, box, owner, type, {}};
+  box->setText(text);
+  OpenBox state{++last_serial, box, owner, type, {}};
   if (buttons == MB_OK) {
     QPushButton* ok = box->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
@@ -78,17 +73,18 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     QPushButton* yes = box->addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton* no = box->addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box->setDefaultButton(yes);
-    box->installEventFilter(new standin::AnswerRequired(box));
+    box->installEventFilter(new AnswerRequired(box));
     state.buttons = {{IDYES, yes}, {IDNO, no}};
   }
   box->setWindowModality(owner_window ? Qt::WindowModal : Qt::ApplicationModal);
-  const standin::Registered registered(&state);
+  DressAsPlatformBox(*box);
+  const Registered registered(&state);
   box->show();
 
   // The platform's modal loop: the thread's messages keep going to their windows,
   // above all WM_PAINT, while Qt's modality keeps input away from the owner.
   MSG msg;
-  while (standin::PumpMessage(&msg, nullptr, 0, 0, [&] { return !box || !box->isVisible(); })) {
+  while (PumpMessage(&msg, nullptr, 0, 0, [&] { return !box || !box->isVisible(); })) {
     if (msg.message == WM_QUIT) {
       delete box;
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that called the box
@@ -105,4 +101,20 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   delete box;
   return answer;
+}
+
+}  // namespace
+
+const std::vector<OpenBox*>& OpenBoxes() { return open_boxes; }
+
+}  // namespace standin
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  return standin::ShowBox(owner, standin::FromWindows1251(text), standin::FromWindows1251(caption),
+                          type);
+}
+
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  const auto decode = [](LPCWSTR wide) { return wide ? QString::fromUtf16(wide) : QString(); };
+  return standin::ShowBox(owner, decode(text), decode(caption), type);
 }

@@ -98,9 +98,15 @@ e2e_menu_height() {
   convert "$shot" txt:- | awk -F'[,:]' '/#3C3C3C/ { print $2; exit }'
 }
 
-# Visible windows of the process other than the main window (its message boxes).
+# Top-level windows of the process other than the main window (its message
+# boxes): the window manager gives those WM_STATE, the main window's native
+# children (menu bar, client area) have none.
 e2e_boxes() {
-  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$WINDOW" || true
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    [ "$id" != "$WINDOW" ] && grep -q 'window state' <<<"$(xprop -id "$id" WM_STATE 2>/dev/null)" && echo "$id"
+  done
+  return 0
 }
 
 # Prints the first box of the process, waiting up to 10 s; fails when none appears.

@@ -1,7 +1,9 @@
-# tessavo.exe under Wine, driven like the Linux build under the same X server:
-# the window with its menu, a save, a load of a plan written here and a save
-# of it, the image export, and closing. The Windows build's files must equal
-# the Linux build's byte for byte, and its exported lines pixel for pixel.
+# tessavo.exe under Wine, driven like the Linux build under the same X server,
+# in a Russian and in an English locale: the window with its menu, a save, a
+# load of a plan written here and a save of it, the image export, and closing.
+# The boxes read the same Russian captions in both locales. The Windows build's
+# files must equal the Linux build's byte for byte, and its exported lines
+# pixel for pixel.
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 linux_binary=$(realpath "$1")
@@ -95,13 +97,17 @@ drive() {
 }
 
 drive "$WORKDIR/linux" "$linux_binary"
-# The narrow texts are Windows-1251, the code page of a Russian system.
-drive "$WORKDIR/wine" env LC_ALL=ru_RU.UTF-8 wine "$(realpath "$exe")"
+# The system code page is Windows-1251 in the first, Windows-1252 in the second.
+wine_dirs=(wine-ru wine-en)
+drive "$WORKDIR/wine-ru" env LC_ALL=ru_RU.UTF-8 wine "$(realpath "$exe")"
+drive "$WORKDIR/wine-en" env LC_ALL=en_US.UTF-8 wine "$(realpath "$exe")"
 
-for file in first.txt loaded.txt; do
-  cmp "$WORKDIR/linux/$file" "$WORKDIR/wine/$file" || e2e_fail "the builds wrote different $file"
+for dir in "${wine_dirs[@]}"; do
+  for file in first.txt loaded.txt; do
+    cmp "$WORKDIR/linux/$file" "$WORKDIR/$dir/$file" || e2e_fail "$dir: the builds wrote different $file"
+  done
+  cmp "$plan" "$WORKDIR/$dir/loaded.txt" || e2e_fail "$dir: the loaded plan was saved with other values"
 done
-cmp "$plan" "$WORKDIR/wine/loaded.txt" || e2e_fail "the loaded plan was saved with other values"
 
 # Masks, white on black: the pixels of one exact colour, and those where
 # anything else was drawn (labels, other lines).
@@ -109,15 +115,17 @@ colour_mask() { convert "png:$1" -alpha off -fill black +opaque "$2" -fill white
 other_mask() { convert "png:$1" -alpha off -fill black -opaque white -opaque "$2" -fill white +opaque black -colorspace gray "$3"; }
 lit() { convert "$1" -format '%[fx:round(mean*w*h)]' info:; }
 
-for dir in linux wine; do
+for dir in linux "${wine_dirs[@]}"; do
   [ "$(head -c 4 "$WORKDIR/$dir/123.bmp" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || e2e_fail "$dir: 123.bmp holds no PNG data"
 done
-[ "$(identify -format %wx%h "$WORKDIR/linux/123.bmp")" = "$(identify -format %wx%h "$WORKDIR/wine/123.bmp")" ] ||
-  e2e_fail "the exported images differ in size"
+for dir in "${wine_dirs[@]}"; do
+  [ "$(identify -format %wx%h "$WORKDIR/linux/123.bmp")" = "$(identify -format %wx%h "$WORKDIR/$dir/123.bmp")" ] ||
+    e2e_fail "$dir: the exported images differ in size"
+done
 # Joints, row edges and outline lie on the same pixels in both exports, except
 # where the other build drew something else over them: labels are not compared.
 for colour in '#FF0000' '#00FF00' '#3C3C3C'; do
-  for dir in linux wine; do
+  for dir in linux "${wine_dirs[@]}"; do
     export_png="$WORKDIR/$dir/123.bmp" line="$WORKDIR/$dir/line.png"
     colour_mask "$export_png" "$colour" "$line"
     other_mask "$export_png" "$colour" "$WORKDIR/$dir/other.png"
@@ -129,9 +137,11 @@ for colour in '#FF0000' '#00FF00' '#3C3C3C'; do
   done
   lit=$(lit "$WORKDIR/linux/line.png")
   [ "$lit" -gt 100 ] || e2e_fail "the Linux export has no lines of $colour"
-  differ=$(convert "$WORKDIR/linux/line.png" "$WORKDIR/wine/line.png" -compose difference -composite \
-    \( "$WORKDIR/linux/other.png" "$WORKDIR/wine/other.png" -compose lighten -composite -negate \) \
-    -compose multiply -composite png:- | lit png:-)
-  [ "$differ" = 0 ] || e2e_fail "$differ of $lit line pixels of $colour differ between the builds"
+  for dir in "${wine_dirs[@]}"; do
+    differ=$(convert "$WORKDIR/linux/line.png" "$WORKDIR/$dir/line.png" -compose difference -composite \
+      \( "$WORKDIR/linux/other.png" "$WORKDIR/$dir/other.png" -compose lighten -composite -negate \) \
+      -compose multiply -composite png:- | lit png:-)
+    [ "$differ" = 0 ] || e2e_fail "$dir: $differ of $lit line pixels of $colour differ between the builds"
+  done
 done
 echo "wine check passed"
