@@ -1,12 +1,11 @@
 #include "companion/cut_list_output.h"
 
+#include "companion/columns.h"
+#include "core/user_text.h"
+
 namespace {
 
-std::string PlankName(int64_t plank) { return plank == 0 ? "extra" : std::to_string(plank); }
-
-std::string Column(const std::string& text, size_t width) {
-  return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
-}
+std::string PlankName(int64_t plank) { return plank == 0 ? Say("extra") : std::to_string(plank); }
 
 }  // namespace
 
@@ -14,31 +13,33 @@ std::string CutListText(const PlanValues& plan, const PlanReport& report,
                         const std::vector<SlotCuts>& cuts) {
   std::string out;
   for (const SlotCuts& slot : cuts) {
-    out += "slot " + std::to_string(slot.slot) + ":\n";
-    out += Column("plank", 9) + Column("piece", 7) + Column("row", 6) + "\n";
+    out += Say("slot {}:", slot.slot) + "\n";
+    out += Column(Say("plank"), 9) + Column(Say("piece"), 7) + Column(Say("row"), 6) + "\n";
     for (const CutPiece& piece : slot.pieces) {
       out += Column(PlankName(piece.plank), 9) + Column(std::to_string(piece.length), 7) +
              Column(std::to_string(piece.row), 6);
-      if (piece.carried > 0) out += "   offcut " + std::to_string(piece.carried) + " goes on";
+      if (piece.carried > 0) out += "   " + Say("offcut {} goes on", piece.carried);
       out += "\n";
     }
-    for (const LeftOver& left : slot.left_over) {
-      out += "  left over: " + std::to_string(left.length) + " of plank " + PlankName(left.plank) +
-             " (row " + std::to_string(left.row) + ")\n";
-    }
+    for (const LeftOver& left : slot.left_over)
+      out +=
+          "  " +
+          Say("left over: {} of plank {} (row {})", left.length, PlankName(left.plank), left.row) +
+          "\n";
   }
   for (const SlotCuts& slot : cuts) {
     if (!slot.pieces.empty() && slot.pieces.front().plank == 0) {
-      out +=
-          "plank extra: bought for the first piece of a slot, which is the end of no numbered "
-          "plank\n";
+      out += Say("plank extra: bought for the first piece of a slot, which is the end of no "
+                 "numbered plank") +
+             "\n";
       break;
     }
   }
   if (!report.rows.empty() && report.rows.back().width < plan.plank_width) {
     const FloorRow& last = report.rows.back();
-    out += "row " + std::to_string(last.laid.index) + " is ripped: every piece " +
-           std::to_string(last.width) + " wide of " + std::to_string(plan.plank_width) + "\n";
+    out += Say("row {} is ripped: every piece {} wide of {}", last.laid.index, last.width,
+               plan.plank_width) +
+           "\n";
   }
   return out;
 }

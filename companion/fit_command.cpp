@@ -13,6 +13,7 @@
 #include "core/offset_fit.h"
 #include "core/plan_format.h"
 #include "core/plan_limits.h"
+#include "core/user_text.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ int32_t ParseCount(std::string_view text, const std::string& whole) {
   int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxRowCount)
-    throw CommandError("--slots: expected N or A-B with counts from 1 to " +
-                       std::to_string(kMaxRowCount) + ", found '" + whole + "'");
+    throw CommandError(Say("--slots: expected N or A-B with counts from 1 to {}, found '{}'",
+                           kMaxRowCount, whole));
   return value;
 }
 
@@ -38,7 +39,7 @@ SlotRange ParseSlots(const std::string& text, int32_t file_count) {
   }
   const SlotRange range{ParseCount(std::string_view(text).substr(0, dash), text),
                         ParseCount(std::string_view(text).substr(dash + 1), text)};
-  if (range.first > range.last) throw CommandError("--slots: " + text + " is an empty range");
+  if (range.first > range.last) throw CommandError(Say("--slots: {} is an empty range", text));
   return range;
 }
 
@@ -68,30 +69,39 @@ class Progress {
 std::string Summary(const PlanValues& plan, const LayingRules& rules) {
   const PlanReport report = ReportPlan(plan, rules);
   auto number = [](const std::optional<int64_t>& value) {
-    return value ? std::to_string(*value) : std::string("none");
+    return value ? std::to_string(*value) : Say("none");
   };
-  std::string out = std::to_string(plan.row_count) + " slots, offsets";
-  for (int32_t offset : plan.row_offsets) out += " " + std::to_string(offset);
-  return out + ": margin " + number(report.margin) + ", " + std::to_string(report.planks_to_buy) +
-         " planks to buy, shortest cut piece " + number(report.shortest_piece) +
-         ", smallest stagger " + number(report.smallest_stagger);
+  std::string offsets;
+  for (int32_t offset : plan.row_offsets)
+    offsets += (offsets.empty() ? "" : " ") + std::to_string(offset);
+  return Say(
+      "{} slots, offsets {}: margin {}, {} planks to buy, shortest cut piece {}, smallest stagger "
+      "{}",
+      plan.row_count, offsets, number(report.margin), report.planks_to_buy,
+      number(report.shortest_piece), number(report.smallest_stagger));
 }
 
-// Which rules hold the margin down: the pieces and staggers that set it.
+// Which rules hold the margin down: the pieces and joints that set it.
 std::string Binding(const PlanValues& plan, const LayingRules& rules) {
   const PlanReport report = ReportPlan(plan, rules);
   std::vector<std::string> binding;
   if (report.shortest_piece && *report.shortest_piece - rules.min_piece == report.margin) {
-    binding.push_back("min-piece (row " + std::to_string(*report.shortest_piece_row) +
-                      ": a cut piece of " + std::to_string(*report.shortest_piece) + ")");
+    binding.push_back(Say("min-piece (row {}: a cut piece of {})", *report.shortest_piece_row,
+                          *report.shortest_piece));
   }
   if (report.smallest_stagger && *report.smallest_stagger - rules.min_stagger == report.margin) {
-    binding.push_back("min-stagger (rows " + std::to_string(*report.smallest_stagger_row) +
-                      " and " + std::to_string(*report.smallest_stagger_row + 1) + ": end joints " +
-                      std::to_string(*report.smallest_stagger) + " apart)");
+    binding.push_back(Say("min-stagger (rows {} and {}: end joints {} apart)",
+                          *report.smallest_stagger_row, *report.smallest_stagger_row + 1,
+                          *report.smallest_stagger));
+  }
+  if (rules.min_two_apart && report.smallest_two_apart &&
+      *report.smallest_two_apart - *rules.min_two_apart == report.margin) {
+    binding.push_back(Say("min-two-apart (rows {} and {}: end joints {} apart)",
+                          *report.smallest_two_apart_row, *report.smallest_two_apart_row + 2,
+                          *report.smallest_two_apart));
   }
   std::string out;
-  for (const std::string& rule : binding) out += (out.empty() ? "" : " and ") + rule;
+  for (const std::string& rule : binding) out += (out.empty() ? "" : Say(" and ")) + rule;
   return out;
 }
 
@@ -118,32 +128,36 @@ int RunFit(const FitRequest& request) {
     tried.row_count = slots;
     tried.row_offsets.assign(slots, 0);
     if (const auto breach = FindLimitBreach(tried))
-      throw CommandError(std::to_string(slots) + " slots: " + breach->reason);
+      throw CommandError(Say("{} slots: {}", slots, breach->reason));
     if (const auto too_large = FitTooLarge(tried, slots)) throw CommandError(*too_large);
-    Progress progress("searching the offsets of " + std::to_string(slots) + " slots");
+    Progress progress(Say("searching the offsets of {} slots", slots));
     const std::optional<FittedOffsets> found =
         FitOffsets(tried, slots, request.rules, std::ref(progress));
     if (!found) {
-      throw CommandError("the search for offsets of " + std::to_string(slots) +
-                         " slots that keep rows two apart grew too long; try fewer slots");
+      throw CommandError(
+          Say("the search for offsets of {} slots that keep rows two apart grew too long; try "
+              "fewer slots",
+              slots));
     }
     const FittedOffsets& fitted = *found;
     if (range.first != range.last) {
-      std::cout << slots << " slots: margin "
-                << (fitted.margin ? std::to_string(*fitted.margin) : "none") << ", "
-                << fitted.planks_to_buy << " planks to buy\n";
+      std::cout << Say("{} slots: margin {}, {} planks to buy", slots,
+                       fitted.margin ? std::to_string(*fitted.margin) : Say("none"),
+                       fitted.planks_to_buy)
+                << "\n";
     }
     if (!best || Before(fitted, *best)) best = fitted;
   }
   const PlanValues fitted = WithSlots(plan, *best);
-  std::cout << "before: " << Summary(plan, request.rules) << "\n";
-  std::cout << "best:   " << Summary(fitted, request.rules) << "\n";
+  std::cout << Say("before: {}", Summary(plan, request.rules)) << "\n";
+  std::cout << Say("best:   {}", Summary(fitted, request.rules)) << "\n";
   const bool met = !best->margin || *best->margin >= 0;
   if (met) {
-    std::cout << "every rule met\n";
+    std::cout << Say("every rule met") << "\n";
   } else {
-    std::cout << "no offsets meet the rules; the best compromise is held by "
-              << Binding(fitted, request.rules) << "\n";
+    std::cout << Say("no offsets meet the rules; the best compromise is held by {}",
+                     Binding(fitted, request.rules))
+              << "\n";
   }
   std::cout.flush();
   if (request.output) WriteOutput(*request.output, FormatPlan(fitted), true);

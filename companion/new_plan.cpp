@@ -6,6 +6,7 @@
 
 #include "companion/plan_io.h"
 #include "core/plan_limits.h"
+#include "core/user_text.h"
 
 namespace {
 
@@ -35,19 +36,18 @@ Size ParseSize(const std::string& option, const std::string& text) {
   Size size;
   if (x == std::string::npos || !ParseWhole(std::string_view(text).substr(0, x), size.width) ||
       !ParseWhole(std::string_view(text).substr(x + 1), size.height))
-    throw CommandError(option + ": expected WIDTHxHEIGHT in whole millimetres, found '" + text +
-                       "'");
+    throw CommandError(
+        Say("{}: expected WIDTHxHEIGHT in whole millimetres, found '{}'", option, text));
   return size;
 }
 
 PlanValues NewPlan(const NewPlanRequest& request) {
-  if (request.gap < 0) throw CommandError("--gap: the gap cannot be negative");
+  if (request.gap < 0) throw CommandError(Say("--gap: the gap cannot be negative"));
   PlanValues plan;
   const int64_t room_width = int64_t{request.room.width} - 2 * int64_t{request.gap};
   const int64_t room_height = int64_t{request.room.height} - 2 * int64_t{request.gap};
   if (room_width < 1 || room_height < 1)
-    throw CommandError("--gap: a gap of " + std::to_string(request.gap) +
-                       " at every wall leaves no floor");
+    throw CommandError(Say("--gap: a gap of {} at every wall leaves no floor", request.gap));
   plan.room_width = static_cast<int32_t>(room_width);
   plan.room_height = static_cast<int32_t>(room_height);
   plan.plank_width = request.plank.width;
@@ -57,11 +57,9 @@ PlanValues NewPlan(const NewPlanRequest& request) {
                         : !request.offsets.empty() ? static_cast<int32_t>(request.offsets.size())
                                                    : kDefaultSlots;
   if (!request.offsets.empty() && request.offsets.size() != static_cast<size_t>(slots))
-    throw CommandError("--offsets: " + std::to_string(request.offsets.size()) + " offsets for " +
-                       std::to_string(slots) + " slots");
+    throw CommandError(Say("--offsets: {} offsets for {} slots", request.offsets.size(), slots));
   if (slots > kMaxRowCount)
-    throw CommandError("--slots: " + std::to_string(slots) + " is more than " +
-                       std::to_string(kMaxRowCount));
+    throw CommandError(Say("--slots: {} is more than {}", slots, kMaxRowCount));
   plan.row_count = slots;
   plan.row_offsets = request.offsets.empty() ? std::vector<int32_t>(slots, 0) : request.offsets;
 
@@ -71,6 +69,6 @@ PlanValues NewPlan(const NewPlanRequest& request) {
   plan.shift_X = kPanelWidth;
   plan.shift_Y = kAboveRoom;
   if (const auto breach = FindLimitBreach(plan))
-    throw CommandError("no plan of these sizes: " + breach->reason);
+    throw CommandError(Say("no plan of these sizes: {}", breach->reason));
   return plan;
 }

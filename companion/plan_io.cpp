@@ -10,6 +10,7 @@
 
 #include "core/plan_file.h"
 #include "core/replace_file.h"
+#include "core/user_text.h"
 
 namespace {
 
@@ -44,22 +45,26 @@ PlanValues ReadPlanArgument(const std::string& file) {
     plan = ReadPlanFile(file, &error);
   }
   if (!plan)
-    throw CommandError(DescribePlanError(file == kStandardStream ? "<stdin>" : file, error));
+    throw CommandError(DescribePlanError(file == kStandardStream ? Say("<stdin>") : file, error));
   return *plan;
+}
+
+void WriteStandardOutput(const std::string& text) {
+  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::cout.flush();
+  if (!std::cout) throw CommandError(Say("cannot write to standard output"));
 }
 
 void WriteOutput(const std::string& file, const std::string& text, bool force) {
   if (file == kStandardStream) {
     MakeBinary(stdout);
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout.flush();
-    if (!std::cout) throw CommandError("cannot write to standard output");
+    WriteStandardOutput(text);
     return;
   }
   std::error_code error;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(file, error)))
-    throw CommandError(file + " exists; give --force to replace it");
+    throw CommandError(Say("{} exists; give --force to replace it", file));
   if (!ReplaceFileContents(file,
                            [&text](const std::string& path) { return WriteWholeFile(path, text); }))
-    throw CommandError("cannot write " + file);
+    throw CommandError(Say("cannot write {}", file));
 }

@@ -14,6 +14,7 @@ struct CommandError : std::runtime_error {
 
 // The plan in the file, or why there is none as "file:line: reason".
 PlanValues ReadPlanArgument(const std::string& file);
+void WriteStandardOutput(const std::string& text);
 // Writes the text to the file through the same atomic replace as the program;
 // an existing file is replaced only when the user forces it.
 void WriteOutput(const std::string& file, const std::string& text, bool force);

@@ -1,8 +1,12 @@
 #include "companion/report_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "companion/columns.h"
+#include "core/user_text.h"
 
 namespace {
 
@@ -25,32 +29,26 @@ int64_t LimitOf(Rule rule, const LayingRules& rules, int64_t plank_length) {
 }
 
 std::string Describe(const Violation& v, const LayingRules& rules, int64_t plank_length) {
-  const std::string row = "row " + std::to_string(v.row);
-  const std::string value = std::to_string(v.value);
-  const std::string limit = std::to_string(LimitOf(v.rule, rules, plank_length));
+  const int64_t limit = LimitOf(v.rule, rules, plank_length);
   switch (v.rule) {
     case Rule::kMinPiece:
-      return row + ": cut piece " + value + " is shorter than " + limit;
+      return Say("row {}: cut piece {} is shorter than {}", v.row, v.value, limit);
     case Rule::kMinStagger:
-      return "rows " + std::to_string(v.row) + " and " + std::to_string(v.row + 1) +
-             ": end joints " + value + " apart, less than " + limit;
+      return Say("rows {} and {}: end joints {} apart, less than {}", v.row, v.row + 1, v.value,
+                 limit);
     case Rule::kMinLastRow:
-      return row + ": the last row is " + value + " wide, less than " + limit;
+      return Say("row {}: the last row is {} wide, less than {}", v.row, v.value, limit);
     case Rule::kOffsetRange:
-      return row + ": starting offset " + value + " is outside 0 to " + limit;
+      return Say("row {}: starting offset {} is outside 0 to {}", v.row, v.value, limit);
     case Rule::kMinTwoApart:
-      return "rows " + std::to_string(v.row) + " and " + std::to_string(v.row + 2) +
-             ": end joints " + value + " apart, less than " + limit;
+      return Say("rows {} and {}: end joints {} apart, less than {}", v.row, v.row + 2, v.value,
+                 limit);
   }
   return {};
 }
 
 std::string OrNone(const std::optional<int64_t>& value) {
-  return value ? std::to_string(*value) : std::string("none");
-}
-
-std::string Column(const std::string& text, size_t width) {
-  return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
+  return value ? std::to_string(*value) : Say("none");
 }
 
 std::string PlankRange(const LaidRow& row) {
@@ -74,14 +72,17 @@ nlohmann::json OptionalNumber(const std::optional<int64_t>& value) {
 
 std::string ReportText(const std::string& file, const PlanValues& plan, const PlanReport& report,
                        const LayingRules& rules) {
-  std::string out = file + ": room " + std::to_string(plan.room_width) + " x " +
-                    std::to_string(plan.room_height) + ", planks " +
-                    std::to_string(plan.plank_width) + " x " + std::to_string(plan.plank_height) +
-                    ", " + std::to_string(plan.row_count) + " slots, offsets";
-  for (int32_t offset : plan.row_offsets) out += " " + std::to_string(offset);
+  std::string offsets;
+  for (int32_t offset : plan.row_offsets)
+    offsets += (offsets.empty() ? "" : " ") + std::to_string(offset);
+  std::string out =
+      Say("{}: room {} x {}, planks {} x {}, {} slots, offsets {}", file, plan.room_width,
+          plan.room_height, plan.plank_width, plan.plank_height, plan.row_count, offsets);
   out += "\n\n";
-  const size_t widths[] = {5, 5, 7, 7, 12, 7, 8, 9};
-  const char* headings[] = {"row", "slot", "width", "first", "planks", "last", "offcut", "stagger"};
+  size_t widths[] = {5, 5, 7, 7, 12, 7, 8, 9};
+  const std::string headings[] = {Say("row"),    Say("slot"), Say("width"),  Say("first"),
+                                  Say("planks"), Say("last"), Say("offcut"), Say("stagger")};
+  for (size_t i = 0; i < 8; ++i) widths[i] = std::max(widths[i], Characters(headings[i]) + 1);
   for (size_t i = 0; i < 8; ++i) out += Column(headings[i], widths[i]);
   out += "\n";
   for (const FloorRow& row : report.rows) {
@@ -97,26 +98,31 @@ std::string ReportText(const std::string& file, const PlanValues& plan, const Pl
     for (size_t i = 0; i < 8; ++i) out += Column(cells[i], widths[i]);
     out += "\n";
   }
-  out += "\nrows on the floor: " + std::to_string(report.rows.size());
-  if (!report.rows.empty())
-    out += ", the last " + std::to_string(report.rows.back().width) + " wide";
-  out += "\nplanks to buy: " + std::to_string(report.planks_to_buy);
-  out += "\nwaste: " + Percent(report.waste_percent) + " % of the bought planks";
-  out += "\nshortest cut piece: " + OrNone(report.shortest_piece);
-  if (report.shortest_piece_row) out += " (row " + std::to_string(*report.shortest_piece_row) + ")";
-  out += "\nsmallest stagger: " + OrNone(report.smallest_stagger);
-  if (report.smallest_stagger_row)
-    out += " (rows " + std::to_string(*report.smallest_stagger_row) + " and " +
-           std::to_string(*report.smallest_stagger_row + 1) + ")";
+  out += "\n";
+  out += report.rows.empty() ? Say("rows on the floor: {}", report.rows.size())
+                             : Say("rows on the floor: {}, the last {} wide", report.rows.size(),
+                                   report.rows.back().width);
+  out += "\n" + Say("planks to buy: {}", report.planks_to_buy);
+  out += "\n" + Say("waste: {} % of the bought planks", Percent(report.waste_percent));
+  out += "\n" + (report.shortest_piece_row
+                     ? Say("shortest cut piece: {} (row {})", *report.shortest_piece,
+                           *report.shortest_piece_row)
+                     : Say("shortest cut piece: {}", OrNone(report.shortest_piece)));
+  out += "\n" + (report.smallest_stagger_row
+                     ? Say("smallest stagger: {} (rows {} and {})", *report.smallest_stagger,
+                           *report.smallest_stagger_row, *report.smallest_stagger_row + 1)
+                     : Say("smallest stagger: {}", OrNone(report.smallest_stagger)));
   if (rules.min_two_apart) {
-    out += "\nsmallest distance of rows two apart: " + OrNone(report.smallest_two_apart);
-    if (report.smallest_two_apart_row)
-      out += " (rows " + std::to_string(*report.smallest_two_apart_row) + " and " +
-             std::to_string(*report.smallest_two_apart_row + 2) + ")";
+    out += "\n" + (report.smallest_two_apart_row
+                       ? Say("smallest distance of rows two apart: {} (rows {} and {})",
+                             *report.smallest_two_apart, *report.smallest_two_apart_row,
+                             *report.smallest_two_apart_row + 2)
+                       : Say("smallest distance of rows two apart: {}",
+                             OrNone(report.smallest_two_apart)));
   }
-  out += "\nmargin: " + OrNone(report.margin) + "\n";
-  if (report.violations.empty()) return out + "\nevery rule met\n";
-  out += "\nbroken rules:\n";
+  out += "\n" + Say("margin: {}", OrNone(report.margin)) + "\n";
+  if (report.violations.empty()) return out + "\n" + Say("every rule met") + "\n";
+  out += "\n" + Say("broken rules:") + "\n";
   for (const Violation& v : report.violations)
     out += "  " + Describe(v, rules, plan.plank_height) + " (" + RuleName(v.rule) + ")\n";
   return out;

@@ -6,6 +6,7 @@
 #include "core/cycle_search.h"
 #include "core/fit_terms.h"
 #include "core/two_apart_search.h"
+#include "core/user_text.h"
 
 namespace {
 
@@ -40,10 +41,11 @@ std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t slots) {
   const double tables = d.Circular() ? 0 : ph * ph * std::min<double>(ph, d.floor_rows) * 3;
   const double work = pass * passes + tables;
   if (work <= kMaxWork && table_bytes <= kMaxTableBytes && d.room_height >= 1) return std::nullopt;
-  return "finding the offsets of " + std::to_string(slots) + " slots for planks " +
-         std::to_string(plan.plank_height) + " long in a room " + std::to_string(plan.room_height) +
-         " long would take about " + std::to_string(static_cast<int64_t>(work / 1e9)) +
-         " billion steps, more than " + std::to_string(static_cast<int64_t>(kMaxWork / 1e9));
+  return Say(
+      "finding the offsets of {} slots for planks {} long in a room {} long would take about {} "
+      "billion steps, more than {}",
+      slots, plan.plank_height, plan.room_height, static_cast<int64_t>(work / 1e9),
+      static_cast<int64_t>(kMaxWork / 1e9));
 }
 
 std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,

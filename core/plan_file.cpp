@@ -4,6 +4,7 @@
 
 #include "core/read_regular_file.h"
 #include "core/replace_file.h"
+#include "core/user_text.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::optional<PlanValues> ReadPlanText(std::istream& in, PlanError* error) {
   std::string content(kMaxReadBytes, '\0');
   in.read(content.data(), kMaxReadBytes);
   if (in.bad()) {
-    if (error) *error = {0, "cannot be read"};
+    if (error) *error = {0, Say("cannot be read")};
     return std::nullopt;
   }
   content.resize(static_cast<size_t>(in.gcount()));

@@ -5,6 +5,7 @@
 
 #include "core/plan_labels.h"
 #include "core/plan_limits.h"
+#include "core/user_text.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ class PlanReader {
     while (pos_ < text_.size() && !IsWhitespace(text_[pos_]) && text_[pos_] != '\0') ++pos_;
     const size_t length = pos_ - start;
     if (length == 0) {
-      return Fail(start, start == text_.size() ? "the file ends where a label is expected"
-                                               : "a NUL byte where a label is expected");
+      return Fail(start, start == text_.size() ? Say("the file ends where a label is expected")
+                                               : Say("a NUL byte where a label is expected"));
     }
     if (length > kMaxLabelBytes)
-      return Fail(start, "a label longer than " + std::to_string(kMaxLabelBytes) + " bytes");
+      return Fail(start, Say("a label longer than {} bytes", kMaxLabelBytes));
     return true;
   }
 
@@ -51,13 +52,13 @@ class PlanReader {
       if (!too_large) magnitude = magnitude * 10 + digit;
       too_large = too_large || magnitude > int64_t{1} << 31;
     }
-    if (pos_ == digits) return Fail(start, "expected a whole number, found " + Found(start));
+    if (pos_ == digits) return Fail(start, Say("expected a whole number, found {}", Found(start)));
     const int64_t result = negative ? -magnitude : magnitude;
     if (too_large || result < std::numeric_limits<int32_t>::min() ||
         result > std::numeric_limits<int32_t>::max())
-      return Fail(start, Quoted(start, pos_) + " is outside the whole numbers a plan holds (" +
-                             std::to_string(std::numeric_limits<int32_t>::min()) + " to " +
-                             std::to_string(std::numeric_limits<int32_t>::max()) + ")");
+      return Fail(
+          start, Say("{} is outside the whole numbers a plan holds ({} to {})", Quoted(start, pos_),
+                     std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     value = static_cast<int32_t>(result);
     return true;
   }
@@ -70,7 +71,7 @@ class PlanReader {
     const size_t mantissa = pos_;
     size_t digits = SkipDigits();
     if (Accept('.')) digits += SkipDigits();
-    if (digits == 0) return Fail(start, "expected a number, found " + Found(start));
+    if (digits == 0) return Fail(start, Say("expected a number, found {}", Found(start)));
     const size_t before_exponent = pos_;
     if (Accept('e') || Accept('E')) {
       if (!Accept('-')) Accept('+');
@@ -81,7 +82,7 @@ class PlanReader {
     const auto result = std::from_chars(text_.data() + mantissa, text_.data() + pos_, magnitude,
                                         std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != text_.data() + pos_)
-      return Fail(start, Quoted(start, pos_) + " is too large or too small for a number");
+      return Fail(start, Say("{} is too large or too small for a number", Quoted(start, pos_)));
     value = negative ? -magnitude : magnitude;
     return true;
   }
@@ -113,7 +114,7 @@ class PlanReader {
   // The word at a position as the user may read it: quoted, cut short, and
   // with every byte that is not printable ASCII shown as \xNN.
   std::string Found(size_t at) const {
-    if (at == text_.size()) return "the end of the file";
+    if (at == text_.size()) return Say("the end of the file");
     size_t end = at;
     while (end < text_.size() && !IsWhitespace(text_[end]) && text_[end] != '\0') ++end;
     if (end == at) return Quoted(at, at + 1);
@@ -214,14 +215,13 @@ std::optional<PlanValues> ParsePlan(std::string_view text, PlanError* error) {
   if (!header) return fail(reader.error());
   // The row count is checked before it sizes anything.
   if (plan.row_count < 1 || plan.row_count > kMaxRowCount) {
-    return fail({lines[kRowCount], "row count " + std::to_string(plan.row_count) +
-                                       " is outside 1 to " + std::to_string(kMaxRowCount)});
+    return fail(
+        {lines[kRowCount], Say("row count {} is outside 1 to {}", plan.row_count, kMaxRowCount)});
   }
   plan.row_offsets.resize(plan.row_count);
   for (size_t i = 0; i < plan.row_offsets.size(); ++i) {
     if (reader.AtEnd()) {
-      return fail(
-          {0, std::to_string(i) + " row offsets for " + std::to_string(plan.row_count) + " rows"});
+      return fail({0, Say("{} row offsets for {} rows", i, plan.row_count)});
     }
     if (!integer(plan.row_offsets[i])) return fail(reader.error());
   }

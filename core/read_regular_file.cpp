@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include "core/user_text.h"
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit,
                                            std::string* reason) {
@@ -20,7 +21,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit
   if (fstat(fd, &status) != 0) {
     *reason = std::strerror(errno);
   } else if (!S_ISREG(status.st_mode)) {
-    *reason = "is not a regular file";
+    *reason = Say("not a regular file");
   } else {
     content.emplace(limit, '\0');
     size_t filled = 0;
@@ -29,7 +30,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit
       if (got > 0) {
         filled += static_cast<size_t>(got);
       } else if (errno != EINTR) {
-        *reason = "cannot be read";
+        *reason = Say("cannot be read");
         content.reset();
         break;
       }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "core/read_regular_file.h"
+#include "core/user_text.h"
 #include "core/windows_path.h"
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit,
@@ -9,20 +10,20 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    *reason = "cannot be opened";
+    *reason = Say("cannot be opened");
     return std::nullopt;
   }
   std::optional<std::string> content;
   // A pipe or a console would wait for input.
   if (GetFileType(file) != FILE_TYPE_DISK) {
-    *reason = "is not a regular file";
+    *reason = Say("not a regular file");
   } else {
     content.emplace(limit, '\0');
     size_t filled = 0;
     for (DWORD got = 1; filled < limit && got > 0; filled += got) {
       if (!ReadFile(file, content->data() + filled, static_cast<DWORD>(limit - filled), &got,
                     nullptr)) {
-        *reason = "cannot be read";
+        *reason = Say("cannot be read");
         content.reset();
         break;
       }

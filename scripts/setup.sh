@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   librsvg2-bin icoutils help2man dpkg-dev
   desktop-file-utils appstream lintian unzip
+  gettext locales python3
 )
 
 sudo_cmd=()
@@ -27,4 +28,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The companion's Russian messages are checked in this locale.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  "${sudo_cmd[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi

@@ -3,6 +3,7 @@
 # the reasons it gives for bad input, and its exit codes (0 done, 1 a rule
 # broken, 2 bad input or usage).
 set -euo pipefail
+export LC_ALL=C
 plan=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,23 @@
+#include "core/user_text.h"
+
+// The Windows build has no message catalogues; its texts stay English.
+#if __has_include(<libintl.h>)
+#include <libintl.h>
+const char* Translated(const char* text) { return dgettext(kTextDomain, text); }
+#else
+const char* Translated(const char* text) { return text; }
+#endif
+
+std::string Fill(std::string_view pattern, std::initializer_list<std::string> values) {
+  std::string out;
+  auto next = values.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern.compare(i, 2, "{}") == 0 && next != values.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}

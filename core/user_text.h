@@ -1,0 +1,30 @@
+// Texts a user reads, in the language of the user's locale where the companion
+// has a translation. The patterns are English with "{}" where a value goes, so
+// that a translation may put the values where its language wants them.
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+inline constexpr char kTextDomain[] = "tessavo-plan";
+
+const char* Translated(const char* text);
+// The pattern with each "{}" replaced by the next value, in order.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string> values);
+
+inline std::string ToText(std::string text) { return text; }
+template <std::integral Number>
+std::string ToText(Number value) {
+  return std::to_string(value);
+}
+
+// Marks a pattern for translation where it is handed on before it is said.
+#define N_(text) text
+
+// The translated pattern filled with the values.
+template <typename... Values>
+std::string Say(const char* pattern, const Values&... values) {
+  return Fill(Translated(pattern), {ToText(values)...});
+}
