@@ -23,7 +23,7 @@ constexpr double kLineHeight = 1.4;  // of the text size
 constexpr double kLabelGap = 1;
 
 // A cut piece shorter than this on paper is still drawn this tall, to be seen.
-constexpr double kSmallestMark = 1.5;
+constexpr double kSmallestMark = 2;
 
 constexpr char kWood[] = "#f3e5c8", kSeam[] = "#a07c4a", kJoint[] = "#4a3a26";
 constexpr char kShortFill[] = "#ff9a1f", kShortEdge[] = "#c62828", kClose[] = "#1565c0";
@@ -467,13 +467,15 @@ class Sheet {
     const auto baseline = [&](int64_t line) {
       return top + static_cast<double>(line + 1) * step + 0.8 * kSmall;
     };
+    int64_t used = 0;  // lines in the longest column
+    for (const Place& place : places) used = std::max(used, place.line + 1);
     for (int64_t column = 0; !places.empty() && column <= places.back().column; ++column) {
       for (size_t c = 0; c < 4; ++c)
         Text(out_, right_of(column, c), baseline(-1), kSmall, headings[c], Anchor::kEnd, true);
       if (column == 0) continue;
       const double x = right_of(column, 0) - widths[0] - column_gap / 2;
       out_ += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(x) + "\" y2=\"" +
-              Num(top + static_cast<double>(per_column + 1) * step) +
+              Num(top + static_cast<double>(used + 1) * step) +
               "\" stroke=\"#999999\" stroke-width=\"0.2\"/>\n";
     }
     for (size_t i = 0; i < places.size(); ++i) {
