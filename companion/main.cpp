@@ -12,6 +12,7 @@
 #include "companion/fit_command.h"
 #include "companion/new_plan.h"
 #include "companion/plan_io.h"
+#include "companion/plan_sheet.h"
 #include "companion/report_output.h"
 #include "core/cut_list.h"
 #include "core/plan_format.h"
@@ -125,6 +126,13 @@ int main(int argc, char** argv) {
       app.add_subcommand("cutlist", Say("each slot's chain of planks, pieces and offcuts"));
   AddFileArgument(cutlist, file);
   cutlist->add_flag("--csv", csv, Say("CSV for a spreadsheet"));
+  std::string sheet_output = "plan.svg";
+  CLI::App* sheet = app.add_subcommand("sheet", Say("the plan on one printable A4 page, as SVG"));
+  AddFileArgument(sheet, file);
+  AddRuleOptions(sheet, rules, false);
+  sheet->add_option("-o,--output", sheet_output, Say("SVG file to write, - for standard output"))
+      ->capture_default_str();
+  sheet->add_flag("--force", force, Say("replace an existing file"));
 
   FitRequest fit_request;
   fit_request.file = kDefaultFile;
@@ -174,6 +182,8 @@ int main(int argc, char** argv) {
     } else if (cutlist->parsed()) {
       const std::vector<SlotCuts> cuts = CutList(plan, laid);
       WriteStandardOutput(csv ? CutListCsv(cuts) : CutListText(plan, laid, cuts));
+    } else if (sheet->parsed()) {
+      WriteOutput(sheet_output, PlanSheetSvg(file, plan, laid, CutList(plan, laid), rules), force);
     }
     return kDone;
   } catch (const CommandError& error) {

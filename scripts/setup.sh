@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
+  librsvg2-bin python3
   xvfb xdotool openbox imagemagick x11-utils
   valgrind strace
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
