@@ -27,6 +27,7 @@ expected=(
   usr/share/doc/tessavo/changelog.gz usr/share/doc/tessavo/copyright
   usr/share/icons/hicolor/scalable/apps/tessavo.svg
   usr/share/man/man1/tessavo.1.gz usr/share/man/man1/tessavo-plan.1.gz
+  usr/share/locale/ru/LC_MESSAGES/tessavo-plan.mo
   usr/share/metainfo/org.tessavo.Tessavo.metainfo.xml
 )
 for size in 16 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/tessavo.png"); done
