@@ -10,8 +10,9 @@
 
 namespace {
 
-// Word operations a search may take: some seconds on this kind of machine.
-constexpr double kMaxWork = 1e10;
+// Word operations a search may take at worst: under a minute on this kind of
+// machine; most searches end far sooner.
+constexpr double kMaxWork = 4e10;
 constexpr double kMaxTableBytes = 1 << 30;
 // Offsets the search for rows two apart may try.
 constexpr int64_t kMaxTwoApartSteps = 30'000'000;

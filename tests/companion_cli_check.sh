@@ -108,4 +108,18 @@ run 0 cutlist --csv
 says out "piece,0,12,17,20,194,1195"
 run 0 cutlist
 says out "row 16 is ripped: every piece 146 wide of 194"
+# The best offsets: written into the file read, exit 1 while the rules cannot be met.
+run 1 fit first.txt --slots 2
+says out "no offsets meet the rules; the best compromise is held by min-piece"
+run 0 new --room 4200x3650 --plank 193x1380 --gap 10 -o living.txt
+cp living.txt living_before.txt
+run 0 fit living.txt --slots 4-5 -o living.txt
+cmp -s <(sed -n 1,7p living.txt) <(sed -n 1,7p living_before.txt) || fail "fit changed the view or the sizes"
+says out "4 slots: margin -120, 61 planks to buy"
+says out "5 slots: margin 60, 61 planks to buy"
+run 0 check living.txt
+[ "$(sed -n 8p living.txt | tr -d '\r' | cut -d' ' -f2)" = 5 ] || fail "fit did not write 5 slots"
+run 0 new --room 3000x300000 --plank 194x150000 -o huge.txt
+run 2 fit huge.txt
+says err "would take about"
 echo "companion check passed"
