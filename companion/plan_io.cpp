@@ -1,7 +1,6 @@
 #include "companion/plan_io.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -9,7 +8,6 @@
 #endif
 
 #include "core/plan_file.h"
-#include "core/replace_file.h"
 #include "core/user_text.h"
 
 namespace {
@@ -24,13 +22,6 @@ void MakeBinary(FILE* stream) {
 #else
   (void)stream;
 #endif
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return !out.fail();
 }
 
 }  // namespace
@@ -64,7 +55,5 @@ void WriteOutput(const std::string& file, const std::string& text, bool force) {
   std::error_code error;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(file, error)))
     throw CommandError(Say("{} exists; give --force to replace it", file));
-  if (!ReplaceFileContents(file,
-                           [&text](const std::string& path) { return WriteWholeFile(path, text); }))
-    throw CommandError(Say("cannot write {}", file));
+  if (!ReplaceFileText(file, text)) throw CommandError(Say("cannot write {}", file));
 }

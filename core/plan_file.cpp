@@ -21,11 +21,13 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
 
 }  // namespace
 
+bool ReplaceFileText(const std::string& path, const std::string& text) {
+  return ReplaceFileContents(
+      path, [&text](const std::string& temporary) { return WriteWholeFile(temporary, text); });
+}
+
 bool WritePlanFile(const std::string& path, const PlanValues& plan) {
-  const std::string content = FormatPlan(plan);
-  return ReplaceFileContents(path, [&content](const std::string& temporary) {
-    return WriteWholeFile(temporary, content);
-  });
+  return ReplaceFileText(path, FormatPlan(plan));
 }
 
 std::optional<PlanValues> ReadPlanText(std::istream& in, PlanError* error) {

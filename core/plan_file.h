@@ -11,6 +11,8 @@
 
 // Replaces the file with the whole plan, or leaves the old file untouched and says false.
 bool WritePlanFile(const std::string& path, const PlanValues& plan);
+// The same for any text, such as a printed plan.
+bool ReplaceFileText(const std::string& path, const std::string& text);
 // The plan the file holds; nothing when it is missing, unreadable or not a
 // whole plan, with the reason in error when one is given.
 std::optional<PlanValues> ReadPlanFile(const std::string& path, PlanError* error = nullptr);

@@ -2,14 +2,9 @@
 # tessavo-plan as a user runs it: help and version, the plan files it writes,
 # the reasons it gives for bad input, and its exit codes (0 done, 1 a rule
 # broken, 2 bad input or usage).
-set -euo pipefail
+source "$(dirname "$0")/support/companion_check.sh" "$1"
 export LC_ALL=C
-plan=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # run CODE ARGS...: runs the companion, keeps its output in out and err, checks the exit code.
 run() {

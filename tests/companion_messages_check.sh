@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # The companion's Russian messages: every text the sources say is translated,
 # each translation keeps its values, and a Russian locale shows them.
-set -euo pipefail
-root=$(realpath "$1")
-plan=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/support/companion_check.sh" "$1"
+root=$(realpath "$2")
 
 xgettext -C --from-code=UTF-8 --keyword=Say --keyword=N_ --keyword=Translated --no-location \
   -o "$work/sources.pot" "$root"/core/*.cpp "$root"/companion/*.cpp

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # tessavo-plan sheet: the printed plan agrees with the report and the cut list
 # of the same plan, its labels are readable and apart, and librsvg renders it.
-set -euo pipefail
-plan=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/support/companion_check.sh" "$1"
 cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # check_sheet SVG FILE [RULES...]: the sheet against report --json and cutlist --csv of FILE.
 check_sheet() {

@@ -26,23 +26,9 @@ choose() {
 }
 choose_file_item() { choose 20 "$1"; }
 
-# Waits for a box with this caption, answers it with the given keys and checks it closed.
-answer_box() {
-  local caption=$1
-  shift
-  local box
-  box=$(e2e_wait_window "$caption") || e2e_fail "no box \"$caption\""
-  xdotool windowactivate --sync "$box" key --delay 80 "$@"
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$caption\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  e2e_fail "box \"$caption\" did not close"
-}
-
 save_plan() {
   choose_file_item 1
-  answer_box "Сохранено" Return
+  e2e_answer_box "Сохранено" Return
 }
 
 field() { sed -n "$1p" "$save" | tr -d '\r' | awk '{print $2}'; }
@@ -83,11 +69,11 @@ save_plan
 # Load brings a hand-edited plan back; the export writes PNG data.
 sed -i 's/^\[shift_X\] 47/[shift_X] 5/' "$save"
 choose_file_item 2
-answer_box "Загружено" Return
+e2e_answer_box "Загружено" Return
 save_plan
 [ "$(field 1)" = 5 ] || e2e_fail "the loaded shift is $(field 1)"
 choose_file_item 3
-answer_box "Сохранено" Return
+e2e_answer_box "Сохранено" Return
 [ "$(head -c 4 "$WORKDIR/123.bmp" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || e2e_fail "123.bmp holds no PNG data"
 
 # The settings items do nothing: no box, the plan file unchanged after a save.
@@ -107,11 +93,11 @@ save_plan
 xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
 sleep 0.3
 xdotool key --delay 80 Right Right Return
-answer_box "About" Return
+e2e_answer_box "About" Return
 xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
 sleep 0.3
 xdotool key --delay 80 Right Right Down Return
-answer_box "Помощь" Return
+e2e_answer_box "Помощь" Return
 
 # The window cannot be made smaller than 200 x 200, frame included.
 xdotool windowsize "$WINDOW" 50 50 || true

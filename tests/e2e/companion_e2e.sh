@@ -15,20 +15,8 @@ sleep 0.5
 e2e_geometry "$WINDOW"
 [ "$WIDTH" = 1200 ] || e2e_fail "the window is $WIDTH wide"
 
-# File, then its second item: "Загрузить".
-file_item() {
-  xdotool mousemove $((X + 20)) $((Y + menu / 2)) click 1
-  sleep 0.3
-  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")) Return
-}
-answer() {
-  local box
-  box=$(e2e_wait_window "$1") || e2e_fail "no box \"$1\""
-  xdotool windowactivate --sync "$box" key Return
-  sleep 0.5
-}
-file_item 2
-answer "Загружено"
+e2e_choose_file_item 2  # "Загрузить"
+e2e_answer_box "Загружено"
 
 # The walls as the plan places them: x = 200 + T(w * s), y = 30 + T(h * s).
 field() { sed -n "$1p" "$WORKDIR/written.txt" | tr -d '\r' | awk '{print $2}'; }
@@ -44,7 +32,7 @@ for point in "200 300" "$right 300" "600 30" "600 $far"; do
 done
 [ "$(e2e_count_dark "$shot" 190x100+0+0)" -gt 50 ] || e2e_fail "no panel at the top left"
 
-file_item 1
-answer "Сохранено"
+e2e_choose_file_item 1  # "Сохранить"
+e2e_answer_box "Сохранено"
 cmp "$WORKDIR/save.txt" "$WORKDIR/written.txt" || e2e_fail "the program saved other bytes than tessavo-plan wrote"
 echo "companion check passed"

@@ -21,25 +21,11 @@ e2e_geometry "$WINDOW"
 [ "$WIDTH" != 300 ] || e2e_fail "-geometry gave the window its width"
 save="$WORKDIR/save.txt"
 
-# The file menu's item n. -reverse would mirror the menu bar and move the file menu.
-choose_file_item() {
-  e2e_geometry "$WINDOW"
-  xdotool mousemove $((X + 20)) $((Y + 10)) click 1
-  sleep 0.3
-  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")) Return
-}
-answer_box() {
-  local box
-  box=$(e2e_wait_window "$1") || e2e_fail "no box \"$1\""
-  xdotool windowactivate --sync "$box" key Return
-  sleep 0.3
-}
-
 # 1: a read-only plan is not replaced.
 printf 'kept\r\n' >"$save"
 chmod 444 "$save"
-choose_file_item 1
-answer_box "НЕ Сохранено"
+e2e_choose_file_item 1
+e2e_answer_box "НЕ Сохранено"
 [ "$(cat "$save")" = $'kept\r' ] || e2e_fail "the read-only file was written"
 [ "$(stat -c %a "$save")" = 444 ] || e2e_fail "the read-only file's mode is $(stat -c %a "$save")"
 [ "$(ls -A "$WORKDIR" | grep -c save)" = 1 ] || e2e_fail "a save left $(ls -A "$WORKDIR")"
@@ -49,8 +35,8 @@ rm -f "$save"
 mkdir "$WORKDIR/plans"
 printf 'old\r\n' >"$WORKDIR/plans/target.txt"
 ln -s plans/target.txt "$save"
-choose_file_item 1
-answer_box "Сохранено"
+e2e_choose_file_item 1
+e2e_answer_box "Сохранено"
 [ "$(readlink "$save")" = plans/target.txt ] || e2e_fail "save.txt is no longer the link"
 head -n1 "$WORKDIR/plans/target.txt" | grep -q '^\[shift_X\] 0' || e2e_fail "the link's target was not written"
 [ "$(ls -A "$WORKDIR/plans")" = target.txt ] || e2e_fail "plans/ holds $(ls -A "$WORKDIR/plans")"
@@ -58,7 +44,7 @@ head -n1 "$WORKDIR/plans/target.txt" | grep -q '^\[shift_X\] 0' || e2e_fail "the
 # 5: a FIFO is refused at once.
 rm -f "$save"
 mkfifo "$save"
-choose_file_item 2
+e2e_choose_file_item 2
 started=$(date +%s%N)
 box=$(e2e_wait_window "НЕ Загружено") || e2e_fail "loading a FIFO showed no \"НЕ Загружено\""
 waited=$((($(date +%s%N) - started) / 1000000))
@@ -75,10 +61,10 @@ e2e_wait_exit
 rm -f "$save"
 trace="$WORKDIR/trace"
 e2e_start_app strace -f -y -o "$trace" -e trace=fsync,fdatasync,linkat,renameat,renameat2 "$binary"
-choose_file_item 1
-answer_box "Сохранено"
-choose_file_item 3
-answer_box "Сохранено"
+e2e_choose_file_item 1
+e2e_answer_box "Сохранено"
+e2e_choose_file_item 3
+e2e_answer_box "Сохранено"
 kill -TERM "$(xdotool getwindowpid "$WINDOW")"  # strace ends with the program
 e2e_wait_exit
 for file in save.txt 123.bmp; do

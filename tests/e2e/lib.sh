@@ -120,6 +120,29 @@ e2e_wait_box() {
   return 1
 }
 
+# Opens the file menu from the left of the menu bar and chooses its item n.
+e2e_choose_file_item() {
+  e2e_geometry "$WINDOW"
+  xdotool mousemove $((X + 20)) $((Y + 10)) click 1
+  sleep 0.3
+  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")) Return
+}
+
+# Waits for the box with this caption, answers it with the given keys (Return
+# when none are given) and waits until it has closed.
+e2e_answer_box() {
+  local caption=$1
+  shift
+  local box
+  box=$(e2e_wait_window "$caption") || e2e_fail "no box \"$caption\""
+  xdotool windowactivate --sync "$box" key --delay 80 "${@:-Return}"
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$caption\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  e2e_fail "box \"$caption\" did not close"
+}
+
 # Answers the one box without a caption with the given keys.
 answer_box_untitled() {
   local box
