@@ -6,14 +6,6 @@ source "$(dirname "$0")/support/companion_check.sh" "$1"
 export LC_ALL=C
 cd "$work"
 
-# run CODE ARGS...: runs the companion, keeps its output in out and err, checks the exit code.
-run() {
-  local want=$1 got=0
-  shift
-  "$plan" "$@" >out 2>err || got=$?
-  [ "$got" = "$want" ] || { cat err >&2; fail "tessavo-plan $* exited $got, not $want"; }
-}
-says() { grep -qF -- "$2" "$1" || { cat "$1" >&2; fail "$1 lacks: $2"; }; }
 
 run 0 --help
 says out "report"

@@ -129,13 +129,6 @@ PY
   [ "$(od -An -tu1 -j16 -N4 sheet.png | tr -s ' ')" = " 0 0 4 99" ] || fail "the PNG is not 1123 wide"
 }
 
-run() {
-  local want=$1 got=0
-  shift
-  "$plan" "$@" >out 2>err || got=$?
-  [ "$got" = "$want" ] || { cat err >&2; fail "tessavo-plan $* exited $got, not $want"; }
-}
-says() { grep -qF -- "$2" "$1" || { cat "$1" >&2; fail "$1 lacks: $2"; }; }
 
 "$plan" new --room 3250x2780 --plank 194x1215
 run 0 sheet
