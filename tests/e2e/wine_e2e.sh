@@ -144,4 +144,15 @@ for colour in '#FF0000' '#00FF00' '#3C3C3C'; do
     [ "$differ" = 0 ] || e2e_fail "$dir: $differ of $lit line pixels of $colour differ between the builds"
   done
 done
+# The companion built for Windows gives the Linux build's plan files and figures.
+companion=$(dirname "$linux_binary")/tessavo-plan
+mkdir -p "$WORKDIR/companion"
+(cd "$WORKDIR/companion" &&
+  "$companion" new --room 4200x3650 --plank 193x1380 --offsets 0,460,920 -o linux.txt &&
+  wine "$(dirname "$exe")/tessavo-plan.exe" new --room 4200x3650 --plank 193x1380 --offsets 0,460,920 -o wine.txt &&
+  "$companion" report --json linux.txt >linux.json &&
+  wine "$(dirname "$exe")/tessavo-plan.exe" report --json wine.txt | tr -d '\r' >wine.json) ||
+  e2e_fail "tessavo-plan.exe did not run"
+cmp -s "$WORKDIR/companion/linux.txt" "$WORKDIR/companion/wine.txt" || e2e_fail "tessavo-plan.exe wrote another plan file"
+cmp -s "$WORKDIR/companion/linux.json" "$WORKDIR/companion/wine.json" || e2e_fail "tessavo-plan.exe reported other figures"
 echo "wine check passed"
