@@ -1,4 +1,6 @@
 #include "companion/plan_sheet.h"
+#include "companion/columns.h"
+#include "core/user_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -89,11 +91,6 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-size_t Characters(const std::string& text) {
-  return std::count_if(text.begin(), text.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; });
-}
-
 double TextWidth(const std::string& text, double size, bool bold = false) {
   return static_cast<double>(Characters(text)) * size * (bold ? kBoldCharWidth : kCharWidth);
 }
@@ -150,7 +147,7 @@ class Sheet {
  public:
   Sheet(const std::string& name, const PlanValues& plan, const PlanReport& report,
         const std::vector<SlotCuts>& cuts, const LayingRules& rules)
-      : name_(name == "-" ? "standard input" : name),
+      : name_(name == "-" ? Say("standard input") : name),
         plan_(plan),
         report_(report),
         cuts_(cuts),
@@ -327,30 +324,35 @@ class Sheet {
   }
 
   double Figures(double top) {
-    const auto none = [](const std::optional<int64_t>& v) { return v ? Str(*v) : "none"; };
-    top = PanelLine(top, kFigure, "planks to buy: " + Str(report_.planks_to_buy), true);
-    std::string rows = "rows on the floor: " + Str(static_cast<int64_t>(report_.rows.size()));
+    const auto none = [](const std::optional<int64_t>& v) { return v ? Str(*v) : Say("none"); };
+    top = PanelLine(top, kFigure, Say("planks to buy: {}", report_.planks_to_buy), true);
+    std::string rows = Say("rows on the floor: {}", report_.rows.size());
     if (!report_.rows.empty()) {
-      rows += ", the last " + Str(report_.rows.back().width) + " wide";
-      if (report_.rows.back().width < plan_.plank_width) rows += " (ripped)";
+      rows = report_.rows.back().width < plan_.plank_width
+                 ? Say("rows on the floor: {}, the last {} wide (ripped)", report_.rows.size(),
+                       report_.rows.back().width)
+                 : Say("rows on the floor: {}, the last {} wide", report_.rows.size(),
+                       report_.rows.back().width);
     }
     top = PanelLine(top, kSmall, rows);
     top = PanelLine(
         top, kSmall,
-        "waste: " + Num(std::round(report_.waste_percent * 10) / 10) + " % of the bought planks");
-    std::string piece = "shortest cut piece: " + none(report_.shortest_piece);
-    if (report_.shortest_piece_row) piece += " (row " + Str(*report_.shortest_piece_row) + ")";
-    top = PanelLine(top, kSmall, piece);
-    std::string stagger = "smallest stagger: " + none(report_.smallest_stagger);
-    if (report_.smallest_stagger_row)
-      stagger += " (rows " + Str(*report_.smallest_stagger_row) + " and " +
-                 Str(*report_.smallest_stagger_row + 1) + ")";
-    top = PanelLine(top, kSmall, stagger);
-    return PanelLine(top, kSmall,
-                     report_.violations.empty()
-                         ? std::string("every rule met")
-                         : "broken rules: " + Str(static_cast<int64_t>(report_.violations.size())) +
-                               " (tessavo-plan check lists them)");
+        Say("waste: {} % of the bought planks", Num(std::round(report_.waste_percent * 10) / 10)));
+    top = PanelLine(top, kSmall,
+                    report_.shortest_piece_row
+                        ? Say("shortest cut piece: {} (row {})", *report_.shortest_piece,
+                              *report_.shortest_piece_row)
+                        : Say("shortest cut piece: {}", none(report_.shortest_piece)));
+    top = PanelLine(top, kSmall,
+                    report_.smallest_stagger_row
+                        ? Say("smallest stagger: {} (rows {} and {})", *report_.smallest_stagger,
+                              *report_.smallest_stagger_row, *report_.smallest_stagger_row + 1)
+                        : Say("smallest stagger: {}", none(report_.smallest_stagger)));
+    return PanelLine(
+        top, kSmall,
+        report_.violations.empty()
+            ? Say("every rule met")
+            : Say("broken rules: {} (tessavo-plan check lists them)", report_.violations.size()));
   }
 
   double Legend(double top) {
@@ -358,28 +360,27 @@ class Sheet {
     out_ += "<rect x=\"" + Num(kPanelLeft) + "\" y=\"" + Num(middle - 1) + "\" width=\"" +
             Num(swatch) + "\" height=\"2\" fill=\"" + kShortFill + "\" stroke=\"" + kShortEdge +
             "\" stroke-width=\"0.15\"/>\n";
-    top = PanelLine(top, kSmall, "cut piece shorter than " + Str(rules_.min_piece), false, indent);
+    top = PanelLine(top, kSmall, Say("cut piece shorter than {}", rules_.min_piece), false, indent);
     const double next_middle = top + kSmall / 2;
     out_ += "<line x1=\"" + Num(kPanelLeft) + "\" y1=\"" + Num(next_middle) + "\" x2=\"" +
             Num(kPanelLeft + swatch) + "\" y2=\"" + Num(next_middle) + "\" stroke=\"" + kClose +
             "\" stroke-width=\"0.6\"/>\n";
-    top = PanelLine(top, kSmall,
-                    "end joint closer than " + Str(rules_.min_stagger) + " to a neighbour's", false,
-                    indent);
-    return PanelLine(top, kSmall, "numbers: rows above the room, planks (per slot) on them");
+    top =
+        PanelLine(top, kSmall, Say("end joint closer than {} to a neighbour's", rules_.min_stagger),
+                  false, indent);
+    return PanelLine(top, kSmall, Say("numbers: rows above the room, planks (per slot) on them"));
   }
 
   // The plan's sizes, boxed in the page's bottom right corner; returns its top.
   double SizesBlock() {
-    std::string offsets = Str(plan_.row_count) + " slots, offsets";
-    for (int32_t offset : plan_.row_offsets) offsets += " " + Str(offset);
+    std::string offsets;
+    for (int32_t offset : plan_.row_offsets) offsets += (offsets.empty() ? "" : " ") + Str(offset);
     const std::string lines[] = {
-        "room " + Str(plan_.room_width) + " x " + Str(plan_.room_height) + " mm, planks " +
-            Str(plan_.plank_width) + " x " + Str(plan_.plank_height) + " mm",
-        offsets,
-        "rules: pieces from " + Str(rules_.min_piece) + ", joints " + Str(rules_.min_stagger) +
-            " apart",
-        "scale 1:" + Num(scale_) + " printed at 100 % on A4",
+        Say("room {} x {} mm, planks {} x {} mm", plan_.room_width, plan_.room_height,
+            plan_.plank_width, plan_.plank_height),
+        Say("{} slots, offsets {}", plan_.row_count, offsets),
+        Say("rules: pieces from {}, joints {} apart", rules_.min_piece, rules_.min_stagger),
+        Say("scale 1:{} printed at 100 % on A4", Num(scale_)),
     };
     const double pad = 1.5;
     const double height = kHeading * kLineHeight + 4 * kSmall * kLineHeight + pad;
@@ -390,7 +391,7 @@ class Sheet {
     double line = top + pad;
     const double inner = kPanelWidth - 2 * pad;
     Text(out_, kPanelLeft + pad, line + 0.8 * kHeading, kHeading,
-         Fit("Tessavo floor plan: " + name_, inner, kHeading, true), Anchor::kStart, true);
+         Fit(Say("Tessavo floor plan: {}", name_), inner, kHeading, true), Anchor::kStart, true);
     line += kHeading * kLineHeight;
     for (const std::string& text : lines) {
       Text(out_, kPanelLeft + pad, line + 0.8 * kSmall, kSmall, Fit(text, inner, kSmall));
@@ -407,7 +408,7 @@ class Sheet {
   };
 
   std::vector<CutLine> CutLines() const {
-    const auto plank = [](int64_t number) { return number == 0 ? "extra" : Str(number); };
+    const auto plank = [](int64_t number) { return number == 0 ? Say("extra") : Str(number); };
     std::vector<CutLine> lines;
     for (const SlotCuts& slot : cuts_) {
       lines.push_back({slot.slot, {}});
@@ -418,7 +419,7 @@ class Sheet {
       }
       for (const LeftOver& left : slot.left_over)
         lines.push_back(
-            {std::nullopt, {Str(left.row), plank(left.plank), "spare", Str(left.length)}});
+            {std::nullopt, {Str(left.row), plank(left.plank), Say("spare"), Str(left.length)}});
     }
     return lines;
   }
@@ -427,7 +428,7 @@ class Sheet {
   // bottom; what does not fit is counted and left to the cutlist command.
   void CutTable(double top, double bottom) {
     const std::vector<CutLine> lines = CutLines();
-    const std::string headings[4] = {"row", "plank", "piece", "rest"};
+    const std::string headings[4] = {Say("row"), Say("plank"), Say("piece"), Say("rest")};
     double widths[4];
     for (size_t c = 0; c < 4; ++c) {
       widths[c] = TextWidth(headings[c], kSmall, true);
@@ -440,8 +441,8 @@ class Sheet {
     const int64_t columns = std::max<int64_t>(
         1, static_cast<int64_t>((kPanelWidth + column_gap) / (column_width + column_gap)));
 
-    top = PanelLine(top, kHeading, "Cut list", true);
-    top = PanelLine(top, kSmall, "rest: what goes on to the slot's next row");
+    top = PanelLine(top, kHeading, Say("Cut list"), true);
+    top = PanelLine(top, kSmall, Say("rest: what goes on to the slot's next row"));
     const double step = kSmall * kLineHeight;
     const double note_top = bottom - 2 - step;
     const int64_t per_column =
@@ -482,7 +483,7 @@ class Sheet {
       const CutLine& line = lines[i];
       const double y = baseline(places[i].line);
       if (line.slot) {
-        Text(out_, right_of(places[i].column, 0) - widths[0], y, kSmall, "slot " + Str(*line.slot),
+        Text(out_, right_of(places[i].column, 0) - widths[0], y, kSmall, Say("slot {}", *line.slot),
              Anchor::kStart, true, "cut-slot");
         continue;
       }
@@ -494,8 +495,8 @@ class Sheet {
     }
     if (places.size() < lines.size()) {
       PanelLine(note_top, kSmall,
-                Str(static_cast<int64_t>(lines.size() - places.size())) +
-                    " more lines left out: tessavo-plan cutlist lists them all");
+                Say("{} more lines left out: tessavo-plan cutlist lists them all",
+                    lines.size() - places.size()));
     }
   }
 
