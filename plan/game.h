@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/plan_values.h"
 #include "frame/direct.h"
 #include "frame/palette.h"
-#include "core/plan_values.h"
 #include "plan/screen_mapping.h"
 
 class CGame : public CDirect {
@@ -70,6 +70,8 @@ class CGame : public CDirect {
   double scale;
 
  private:
-  void DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value, bool vertical);
+  // Down the page when `format` says so; across when it is null.
+  void DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value,
+                Gdiplus::GpStringFormat* format);
   void ConfirmClose();
 };

@@ -42,24 +42,25 @@ void CGame::DrawLine(PenObject* pen, int32_t x1, int32_t y1, int32_t x2, int32_t
 }
 
 void CGame::DrawNumber(BrushObject* brush, int32_t x, int32_t y, int32_t value) {
-  DrawText(brush, x, y, value, false);
+  DrawText(brush, x, y, value, nullptr);
 }
 
 void CGame::DrawVerticalNumber(BrushObject* brush, int32_t x, int32_t y, int32_t value) {
-  DrawText(brush, x, y, value, true);
+  GpStringFormat* down = nullptr;
+  GdipCreateStringFormat(StringFormatFlagsDirectionVertical, 0, &down);
+  DrawText(brush, x, y, value, down);
+  if (down) GdipDeleteStringFormat(down);
 }
 
-void CGame::DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value, bool vertical) {
+void CGame::DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value,
+                     GpStringFormat* format) {
   const int length = wsprintfW(text_buffer, WIDE("%d"), value);
   if (!g_target) return;
   const auto sx = MapX(x), sy = MapY(y);
   if (!sx || !sy) return;
-  GpStringFormat* format = nullptr;
-  if (vertical) GdipCreateStringFormat(StringFormatFlagsDirectionVertical, 0, &format);
   const RectF origin(static_cast<REAL>(*sx), static_cast<REAL>(*sy), 0, 0);
   g_target->Record(GdipDrawString(g_target->handle, text_buffer, length, HandleOf(FontSmall),
                                   &origin, format, HandleOf(brush)));
-  if (vertical) GdipDeleteStringFormat(format);
 }
 
 void CGame::DrawRows() {
@@ -69,8 +70,9 @@ void CGame::DrawRows() {
   auto line = [this](PenObject* pen, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     if (Fits32(x1) && Fits32(y1) && Fits32(x2) && Fits32(y2)) DrawLine(pen, x1, y1, x2, y2);
   };
-  auto number = [this](BrushObject* brush, int64_t x, int64_t y, int64_t value, bool vertical) {
-    if (Fits32(x) && Fits32(y) && Fits32(value)) DrawText(brush, x, y, value, vertical);
+  auto number = [this](BrushObject* brush, int64_t x, int64_t y, int64_t value,
+                       GpStringFormat* format) {
+    if (Fits32(x) && Fits32(y) && Fits32(value)) DrawText(brush, x, y, value, format);
   };
 
   const PlanValues plan = CurrentPlan();
@@ -87,21 +89,25 @@ void CGame::DrawRows() {
   const double joints_low = down.low - std::max<int64_t>(number_below, 0);
   const double joints_high = down.high - std::min<int64_t>(number_below, 0);
 
+  // One format for every label down the page: a frame of a big hall draws hundreds of thousands.
+  GpStringFormat* vertical = nullptr;
+  GdipCreateStringFormat(StringFormatFlagsDirectionVertical, 0, &vertical);
   for (const LaidRow& row : LayOutRowRange(plan, first_row, end_row)) {
     line(PenGreen, row.right, 0, row.right, rh);
-    if (slot_label_y) number(BrushBlue, row.left, *slot_label_y, row.slot, false);
-    number(BrushRed, row.left, 0, row.FirstPiece(), true);
+    if (slot_label_y) number(BrushBlue, row.left, *slot_label_y, row.slot, nullptr);
+    number(BrushRed, row.left, 0, row.FirstPiece(), vertical);
     const int64_t first_joint =
         ClampToIndex(std::ceil((joints_low - row.start) / ph) - 1, 0, row.planks);
     const int64_t end_joint =
         ClampToIndex(std::floor((joints_high - row.start) / ph) + 2, 0, row.planks);
     for (int64_t k = first_joint; k < end_joint; ++k) {
       line(PenRed, row.left, row.Joint(k), row.right, row.Joint(k));
-      number(BrushBlue, row.left, ph / 2 + row.Joint(k) - 5, row.first_plank + k, false);
+      number(BrushBlue, row.left, ph / 2 + row.Joint(k) - 5, row.first_plank + k, nullptr);
     }
     line(PenRed, row.left, row.end, row.right, row.end);
-    number(BrushRed, row.left, rh, row.LastPiece(), true);
+    number(BrushRed, row.left, rh, row.LastPiece(), vertical);
   }
+  if (vertical) GdipDeleteStringFormat(vertical);
 }
 
 void CGame::DrawRoom() {

@@ -274,6 +274,12 @@ TEST_F(Text, StampedTextIsQPaintersTextPixelForPixel) {
       {u"31415", 30.01f, 50.6f, true, 0xFF0000FF},  // cut at the bottom
       {u"27", 5, -6.3f, true, 0xFF000000},          // cut at the top
       {u"8", 12.4f, 1.6f, false, 0xFFFFFFFF, true},
+      // Numbers are composed from their characters: kerned pairs and the minus sign.
+      {u"-2147483648", 1, 10, false, 0xFF0000FF},
+      {u"2111171", 2.5f, 30, false, 0xFF000000},
+      {u"-1101", 30, 1.25f, true, 0xFFFF0000},
+      {u"11-1", 50.75f, 3, true, 0xFF0000FF},
+      {u"1-11", 4, 40.5f, false, 0xFF123456, true},
   };
   GpFont* big = NewFont(40, FontStyleRegular, UnitPixel);
   for (const Case& c : cases) {

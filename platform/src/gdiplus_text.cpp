@@ -1,6 +1,7 @@
 // String formats and drawing text.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,13 +52,21 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
         layout->Y + reach > area.top() && layout->Y - reach < area.bottom())) {
     return Ok;  // NaN origins too
   }
-  standin::LaidOutText& laid_out = font->layouts.Of(shown);
+  const ARGB color = FillOf(brush)->color;
+  // Opaque text is stamped from the glyphs' captured coverage: several times
+  // cheaper than QPainter's glyph blits, and the same pixels.
+  const bool stamp = !text_through_qpainter && qAlpha(color) == 255;
+  standin::TextLayouts& layouts = font->layouts;
+  const std::optional<standin::TextBox> number = stamp ? layouts.NumberBox(shown) : std::nullopt;
+  standin::LaidOutText* laid_out = number ? nullptr : &layouts.Of(shown);
+  const standin::TextBox box =
+      number ? *number : standin::TextBox{laid_out->height, laid_out->bounds};
   // Vertical text turns clockwise about the origin, its column right of it.
   const bool vertical = IsVertical(format);
   const standin::TextPlacement placement{
-      QPointF(layout->X + (vertical ? laid_out.height : 0), layout->Y), vertical};
+      QPointF(layout->X + (vertical ? box.height : 0), layout->Y), vertical};
   const QPointF& origin = placement.origin;
-  const QRectF& ink = laid_out.bounds;
+  const QRectF& ink = box.bounds;
   const QRectF placed = vertical ? QRectF(origin.x() - ink.bottom(), origin.y() + ink.left(),
                                           ink.height(), ink.width())
                                  : ink.translated(origin);
@@ -65,21 +74,25 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   const QRectF bounds(
       QPointF(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())),
       QPointF(std::min(placed.right(), area.right()), std::min(placed.bottom(), area.bottom())));
-  if (laid_out.runs.isEmpty() || !(bounds.width() > 0 && bounds.height() > 0)) return Ok;
+  if ((laid_out && laid_out->runs.isEmpty()) || !(bounds.width() > 0 && bounds.height() > 0))
+    return Ok;
   target.Touch(bounds);
 
-  const ARGB color = FillOf(brush)->color;
-  // Opaque text is stamped from the glyphs' captured coverage: several times
-  // cheaper than QPainter's glyph blits, and the same pixels.
-  if (!text_through_qpainter && qAlpha(color) == 255 && std::abs(origin.x()) < kStampedReach &&
-      std::abs(origin.y()) < kStampedReach) {
-    if (const auto* stamped = font->layouts.Masks(laid_out, placement, color)) {
-      const QPoint whole(static_cast<int>(std::floor(origin.x())),
-                         static_cast<int>(std::floor(origin.y())));
+  if (stamp && std::abs(origin.x()) < kStampedReach && std::abs(origin.y()) < kStampedReach) {
+    const QPoint whole(static_cast<int>(std::floor(origin.x())),
+                       static_cast<int>(std::floor(origin.y())));
+    if (number) {
+      standin::NumberMasksOut glyphs;
+      if (layouts.NumberMasks(shown, placement, color, glyphs)) {
+        standin::StampGlyphs(target.image(), glyphs, whole);
+        return Ok;
+      }
+    } else if (const auto* stamped = layouts.Masks(*laid_out, placement, color)) {
       standin::StampGlyphs(target.image(), stamped->glyphs, whole);
       return Ok;
     }
   }
+  if (!laid_out) laid_out = &layouts.Of(shown);
 
   QPainter& painter = target.painter();
   // A pen or transform change costs more than a short label's glyphs.
@@ -87,10 +100,10 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
     painter.setPen(QColor::fromRgba(color));
   if (vertical) {
     painter.setTransform(QTransform(0, 1, -1, 0, origin.x(), origin.y()));
-    for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(QPointF(0, 0), run);
+    for (const QGlyphRun& run : laid_out->runs) painter.drawGlyphRun(QPointF(0, 0), run);
     painter.resetTransform();
   } else {
-    for (const QGlyphRun& run : laid_out.runs) painter.drawGlyphRun(origin, run);
+    for (const QGlyphRun& run : laid_out->runs) painter.drawGlyphRun(origin, run);
   }
   return Ok;
 }

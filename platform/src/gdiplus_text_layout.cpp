@@ -1,19 +1,20 @@
 #include "gdiplus_text_layout.h"
 
 #include <QRawFont>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+
+#include "gdiplus_text_line.h"
 
 namespace standin {
 
 namespace {
 
-// Beyond this many texts (about half a kilobyte each) the cache starts again,
-// and every label of a frame is laid out anew: a hall of parquet blocks labels
-// some 205 000 different numbers.
-constexpr size_t kMostTexts = 1 << 18;
+// Beyond this many texts (about half a kilobyte each) the cache starts again.
+// Numbers, the plan's labels, are composed from their characters and do not
+// count.
+constexpr size_t kMostTexts = 1 << 15;
 // Masks are half a kilobyte at most at label sizes; a plan's labels need a few
 // hundred (ten digits at a few places, two directions, a few colours).
 constexpr size_t kMostMasks = 1 << 13;
@@ -28,7 +29,10 @@ QFont AtWholePixels(QFont font, qreal pixels) {
 }  // namespace
 
 TextLayouts::TextLayouts(const QFont& font, qreal pixels)
-    : font_(AtWholePixels(font, pixels)), pixels_(pixels), texts_(kMostTexts) {}
+    : font_(AtWholePixels(font, pixels)),
+      pixels_(pixels),
+      texts_(kMostTexts),
+      numbers_(font_, pixels / font_.pixelSize(), kInkMargin) {}
 
 int TextLayouts::AtExactSize(const QRawFont& whole) {
   for (size_t face = 0; face < faces_.size(); ++face) {
@@ -41,20 +45,12 @@ int TextLayouts::AtExactSize(const QRawFont& whole) {
 }
 
 LaidOutText TextLayouts::Layout(std::u16string_view text) {
-  QTextLayout layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), font_);
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(0);
-  layout.endLayout();
-
+  const TextLine line = LayOutLine(font_, text);
   LaidOutText laid_out;
   const qreal scale = pixels_ / font_.pixelSize();
-  laid_out.height = (line.ascent() + line.descent()) * scale;
-  laid_out.bounds = QRectF(0, 0, line.naturalTextWidth() * scale, laid_out.height);
-  for (QGlyphRun run : layout.glyphRuns()) {
+  laid_out.height = line.height * scale;
+  laid_out.bounds = QRectF(0, 0, line.width * scale, laid_out.height);
+  for (QGlyphRun run : line.runs) {
     const int face = AtExactSize(run.rawFont());
     run.setRawFont(faces_[face].second);
     laid_out.faces.push_back(face);
@@ -73,7 +69,7 @@ LaidOutText& TextLayouts::Of(std::u16string_view text) {
   if (LaidOutText* found = texts_.Find(text)) return *found;
   if (texts_.full()) {
     texts_.Clear();
-    masks_.Clear();
+    ClearMasks();
   }
   return texts_.Add(text, Layout(text));
 }
@@ -85,14 +81,30 @@ const StampedText* TextLayouts::Masks(LaidOutText& text, const TextPlacement& pl
     return SamePoint(s.fraction, fraction) && s.vertical == placement.vertical && s.color == color;
   });
   if (found == text.stamped.end()) {
-    if (masks_.size() >= kMostMasks) {
-      for (auto& entry : texts_.entries()) entry.value.stamped.clear();
-      masks_.Clear();
-    }
+    if (masks_.size() >= kMostMasks) ClearMasks();
     text.stamped.append(Stamp(text, placement, color));
     found = text.stamped.end() - 1;
   }
   return found->complete ? &*found : nullptr;
+}
+
+std::optional<TextBox> TextLayouts::NumberBox(std::u16string_view text) {
+  return numbers_.Box(text, [this](const QRawFont& whole) {
+    const int face = AtExactSize(whole);
+    return std::pair(face, faces_[face].second);
+  });
+}
+
+bool TextLayouts::NumberMasks(std::u16string_view text, const TextPlacement& placement,
+                              uint32_t color, NumberMasksOut& out) {
+  if (masks_.size() >= kMostMasks) ClearMasks();
+  return numbers_.Masks(text, placement, color, masks_, out);
+}
+
+void TextLayouts::ClearMasks() {
+  for (auto& entry : texts_.entries()) entry.value.stamped.clear();
+  numbers_.ForgetMasks();
+  masks_.Clear();
 }
 
 StampedText TextLayouts::Stamp(const LaidOutText& text, const TextPlacement& placement,

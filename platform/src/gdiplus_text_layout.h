@@ -9,12 +9,14 @@
 #include <QRectF>
 #include <QVarLengthArray>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "gdiplus_glyph_masks.h"
+#include "gdiplus_number_glyphs.h"
 #include "gdiplus_text_table.h"
 
 namespace standin {
@@ -48,6 +50,13 @@ class TextLayouts {
   // The glyph masks that stamp `text` at `placement` in an opaque `color`;
   // null when QPainter must draw it. Valid until the next call of Masks.
   const StampedText* Masks(LaidOutText& text, const TextPlacement& placement, uint32_t color);
+  // The box of a number, composed from its characters without laying it out;
+  // nothing for any other text.
+  std::optional<TextBox> NumberBox(std::u16string_view text);
+  // The masks that stamp a number NumberBox took at `placement` in an opaque
+  // `color`; false when QPainter must draw it.
+  bool NumberMasks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
+                   NumberMasksOut& out);
   // How far from its origin the text may reach in either direction, known
   // without laying it out, so that far-off labels cost nothing.
   qreal Reach(std::u16string_view text) const {
@@ -63,6 +72,7 @@ class TextLayouts {
   // The exact-size face for a face Qt laid text out in: one each, because every
   // face is a font engine of its own with its own glyph cache.
   int AtExactSize(const QRawFont& whole);
+  void ClearMasks();
   StampedText Stamp(const LaidOutText& text, const TextPlacement& placement, uint32_t color);
 
   QFont font_;
@@ -70,6 +80,7 @@ class TextLayouts {
   std::vector<std::pair<QRawFont, QRawFont>> faces_;  // at whole pixels, at the exact size
   TextTable<LaidOutText> texts_;
   GlyphMasks masks_;
+  NumberGlyphs numbers_;
 };
 
 }  // namespace standin
