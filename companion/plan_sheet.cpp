@@ -126,23 +126,6 @@ double PaperScale(int64_t room_width, int64_t room_height) {
   }
 }
 
-int64_t FloorDivide(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// The row's end joints inside the room, 0 < y < room height: k from first
-// up to planks - 1, as the report counts them for the stagger.
-int64_t FirstInsideJoint(const LaidRow& row) {
-  return row.start > 0 ? 0 : -row.start / row.step + 1;
-}
-
-// How far y lies from the row's nearest end joint inside the room.
-std::optional<int64_t> DistanceToJoint(const LaidRow& row, int64_t y) {
-  const int64_t first = FirstInsideJoint(row), last = row.planks - 1;
-  if (first > last) return std::nullopt;
-  const int64_t below = std::clamp(FloorDivide(y - row.start, row.step), first, last);
-  const int64_t above = std::clamp(below + 1, first, last);
-  return std::min(std::llabs(y - row.Joint(below)), std::llabs(y - row.Joint(above)));
-}
-
 class Sheet {
  public:
   Sheet(const std::string& name, const PlanValues& plan, const PlanReport& report,
@@ -198,7 +181,7 @@ class Sheet {
   void Joints() {
     std::string path;
     for (const FloorRow& row : report_.rows) {
-      for (int64_t k = FirstInsideJoint(row.laid); k < row.laid.planks; ++k)
+      for (int64_t k = row.laid.FirstJointInside(); k < row.laid.planks; ++k)
         path += "M" + Num(X(row.laid.left)) + " " + Num(Y(row.laid.Joint(k))) + "h" +
                 Num(Paper(row.width));
     }
@@ -244,12 +227,12 @@ class Sheet {
     const std::vector<FloorRow>& rows = report_.rows;
     for (size_t i = 0; i < rows.size(); ++i) {
       const LaidRow& laid = rows[i].laid;
-      for (int64_t k = FirstInsideJoint(laid); k < laid.planks; ++k) {
+      for (int64_t k = laid.FirstJointInside(); k < laid.planks; ++k) {
         const int64_t y = laid.Joint(k);
         std::optional<int64_t> closest, neighbour;
         for (size_t j : {i - 1, i + 1}) {
           if (j >= rows.size()) continue;  // i - 1 wraps around for the first row
-          const std::optional<int64_t> distance = DistanceToJoint(rows[j].laid, y);
+          const std::optional<int64_t> distance = DistanceToJointInside(rows[j].laid, y);
           if (distance && (!closest || *distance < *closest)) {
             closest = distance;
             neighbour = rows[j].laid.index;

@@ -15,7 +15,7 @@ struct InsideJoints {
 // Joints lie at start + k * step for k below planks, all before the far wall;
 // those past the near wall are inside.
 InsideJoints JointsInside(const LaidRow& row) {
-  const int64_t k0 = row.start > 0 ? 0 : -row.start / row.step + 1;
+  const int64_t k0 = row.FirstJointInside();
   if (k0 >= row.planks) return {};
   return {row.Joint(k0), row.planks - k0};
 }
@@ -33,6 +33,14 @@ std::optional<int64_t> Stagger(const LaidRow& a, const LaidRow& b) {
   const int64_t below = std::clamp(FloorDivide(-d, step), lowest, highest);
   const int64_t above = std::clamp(below + 1, lowest, highest);
   return std::min(std::llabs(d + below * step), std::llabs(d + above * step));
+}
+
+std::optional<int64_t> DistanceToJointInside(const LaidRow& row, int64_t y) {
+  const int64_t first = row.FirstJointInside(), last = row.planks - 1;
+  if (first > last) return std::nullopt;
+  const int64_t below = std::clamp(FloorDivide(y - row.start, row.step), first, last);
+  const int64_t above = std::clamp(below + 1, first, last);
+  return std::min(std::llabs(y - row.Joint(below)), std::llabs(y - row.Joint(above)));
 }
 
 namespace {

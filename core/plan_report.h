@@ -58,6 +58,8 @@ struct PlanReport {
 // The smallest distance between an end joint of one row and one of the other,
 // joints inside the room only; nothing when either row has none there.
 std::optional<int64_t> Stagger(const LaidRow& a, const LaidRow& b);
+// How far y lies from the row's nearest end joint inside the room; nothing without one.
+std::optional<int64_t> DistanceToJointInside(const LaidRow& row, int64_t y);
 // A cut piece: longer than nothing, shorter than a plank.
 bool IsCutPiece(int64_t length, int64_t plank_length);
 // The plan must lie within the plan limits.

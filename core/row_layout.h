@@ -26,6 +26,8 @@ struct LaidRow {
   int64_t offcut = 0;
 
   int64_t Joint(int64_t k) const { return start + k * step; }
+  // The first joint past the near wall; joints from it up to planks are inside the room.
+  int64_t FirstJointInside() const { return start > 0 ? 0 : -start / step + 1; }
   int64_t FirstPiece() const { return start; }         // the row's label at the near wall
   int64_t LastPiece() const { return step - offcut; }  // its label at the far wall
   bool operator==(const LaidRow&) const = default;
