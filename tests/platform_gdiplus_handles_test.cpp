@@ -11,6 +11,7 @@
 
 #include "standin/testing.h"
 
+#include "support/gdiplus_objects.h"
 #include "support/gdiplus_suite.h"
 
 using namespace Gdiplus;
@@ -129,7 +130,7 @@ class NullHandle : public Handles, public ::testing::WithParamInterface<NullCase
 TEST_P(NullHandle, IsAnInvalidParameter) { EXPECT_EQ(GetParam().call(), InvalidParameter); }
 
 // Live objects for the calls that need one valid argument beside the null one.
-struct Objects {
+struct Objects : GdiplusObjects {
   Objects() {
     GdipCreateBitmapFromScan0(4, 4, 0, PixelFormat32bppARGB, nullptr, &bitmap);
     GdipGetImageGraphicsContext(bitmap, &graphics);
@@ -138,19 +139,7 @@ struct Objects {
     GdipCreatePen1(0xFF000000, 1, UnitWorld, &pen);
     GdipCreateSolidFill(0xFF000000, &brush);
   }
-  ~Objects() {
-    GdipDeleteGraphics(graphics);
-    GdipDisposeImage(bitmap);
-    GdipDeleteFont(font);
-    GdipDeletePen(pen);
-    GdipDeleteBrush(brush);
-  }
-  GpBitmap* bitmap = nullptr;
-  GpGraphics* graphics = nullptr;
   GpFontFamily* family = nullptr;
-  GpFont* font = nullptr;
-  GpPen* pen = nullptr;
-  GpSolidFill* brush = nullptr;
 };
 
 Objects& Live() {

@@ -10,6 +10,7 @@
 
 #include "standin/testing.h"
 
+#include "support/gdiplus_objects.h"
 #include "support/gdiplus_suite.h"
 
 using namespace Gdiplus;
@@ -18,7 +19,7 @@ using standin::testing::DrawCall;
 
 namespace {
 
-class Trace : public GdiplusSuite {
+class Trace : public GdiplusSuite, protected GdiplusObjects {
  protected:
   Trace() {
     GdipCreateBitmapFromScan0(20, 20, 0, PixelFormat32bppARGB, nullptr, &bitmap);
@@ -34,18 +35,8 @@ class Trace : public GdiplusSuite {
   ~Trace() override {
     standin::testing::EndDrawTrace();
     GdipDeleteStringFormat(vertical);
-    GdipDeleteFont(font);
-    GdipDeleteBrush(brush);
-    GdipDeletePen(pen);
-    GdipDeleteGraphics(graphics);
-    GdipDisposeImage(bitmap);
   }
 
-  GpBitmap* bitmap = nullptr;
-  GpGraphics* graphics = nullptr;
-  GpPen* pen = nullptr;
-  GpSolidFill* brush = nullptr;
-  GpFont* font = nullptr;
   GpStringFormat* vertical = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "standin/testing.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -32,26 +33,22 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class Closing : public testing::Test {
+class Closing : public WindowSuite {
  protected:
+  Closing() : WindowSuite({"CloseTest", Procedure}) {}
+
   void SetUp() override {
     extra = nullptr;
     close_destroys = true;
-    standin::testing::ResetWindows();
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = Procedure;
-    window_class.lpszClassName = "CloseTest";
-    ASSERT_NE(RegisterClassA(&window_class), 0);
-    window = CreateWindowExA(0, "CloseTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                             nullptr, nullptr, nullptr);
+    WindowSuite::SetUp();
+    window = Open();
     ASSERT_NE(window, nullptr);
-    ShowWindow(window, SW_SHOW);
     received.clear();
     alive_at_destroy.clear();
   }
   void TearDown() override {
     extra = nullptr;
-    standin::testing::ResetWindows();
+    WindowSuite::TearDown();
   }
 
   // Handles what is posted now, as the program's loop would.

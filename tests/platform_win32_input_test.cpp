@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "standin/testing.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -35,24 +36,19 @@ void PrintTo(const Message& m, std::ostream* out) {
   *out << "{0x" << std::hex << m.message << ", 0x" << m.wParam << ", 0x" << m.lParam << "}";
 }
 
-class Input : public testing::Test {
+class Input : public WindowSuite {
  protected:
+  Input() : WindowSuite({"InputTest", Procedure}) {}
+
   void SetUp() override {
-    standin::testing::ResetWindows();
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = Procedure;
-    window_class.lpszClassName = "InputTest";
-    ASSERT_NE(RegisterClassA(&window_class), 0);
-    window = CreateWindowExA(0, "InputTest", "", WS_OVERLAPPEDWINDOW, 40, 30, 400, 300, nullptr,
-                             nullptr, nullptr, nullptr);
+    WindowSuite::SetUp();
+    window = Open(40, 30, 400, 300);
     ASSERT_NE(window, nullptr);
-    ShowWindow(window, SW_SHOW);
     QApplication::processEvents();
     top = standin::testing::TopLevelWidget(window);
     client = standin::testing::ClientWidget(window);
     Posted();  // the show's paint
   }
-  void TearDown() override { standin::testing::ResetWindows(); }
 
   // What the window has posted so far, paints left out.
   std::vector<Message> Posted() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "standin/testing.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -80,23 +81,17 @@ std::string ToWindows1251(const std::string& utf8) {
   return output;
 }
 
-class MessageBox : public testing::Test {
+class MessageBox : public WindowSuite {
  protected:
+  MessageBox() : WindowSuite({"MessageBoxTest", Owner, CS_HREDRAW | CS_VREDRAW}) {}
+
   void SetUp() override {
-    standin::testing::ResetWindows();
-    WNDCLASSA window_class{};
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = Owner;
-    window_class.lpszClassName = "MessageBoxTest";
-    ASSERT_NE(RegisterClassA(&window_class), 0);
-    owner = CreateWindowExA(0, "MessageBoxTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                            nullptr, nullptr, nullptr);
+    WindowSuite::SetUp();
+    owner = Open();
     ASSERT_NE(owner, nullptr);
-    ShowWindow(owner, SW_SHOW);
     paints.clear();
     presses.clear();
   }
-  void TearDown() override { standin::testing::ResetWindows(); }
 
   void Validate() {
     PAINTSTRUCT paint;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "standin/testing.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -30,25 +31,19 @@ LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class Queue : public testing::Test {
+class Queue : public WindowSuite {
  protected:
+  Queue() : WindowSuite({"QueueTest", Recorder, CS_HREDRAW | CS_VREDRAW}) {}
+
   void SetUp() override {
-    standin::testing::ResetWindows();
-    WNDCLASSA window_class{};
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = Recorder;
-    window_class.lpszClassName = "QueueTest";
-    ASSERT_NE(RegisterClassA(&window_class), 0);
+    WindowSuite::SetUp();
     dispatched.clear();
     validate_paint = true;
   }
-  void TearDown() override { standin::testing::ResetWindows(); }
 
   // A shown window whose first paint has been handled, so that it starts valid.
-  static HWND ValidWindow() {
-    const HWND window = CreateWindowExA(0, "QueueTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
-                                        nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(window, SW_SHOW);
+  HWND ValidWindow() const {
+    const HWND window = Open();
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
     EndPaint(window, &paint);

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "standin/testing.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -20,25 +21,20 @@ using namespace Gdiplus::DllExports;
 
 constexpr ARGB kRed = 0xFFFF0000;
 
-class Surface : public testing::Test {
+class Surface : public WindowSuite {
  protected:
+  Surface() : WindowSuite({"SurfaceTest", DefWindowProcA, CS_HREDRAW | CS_VREDRAW}) {}
+
   void SetUp() override {
-    standin::testing::ResetWindows();
     GdiplusStartupInput input;
     ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    WNDCLASSA window_class{};
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = DefWindowProcA;
-    window_class.lpszClassName = "SurfaceTest";
-    ASSERT_NE(RegisterClassA(&window_class), 0);
-    window = CreateWindowExA(0, "SurfaceTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                             nullptr, nullptr, nullptr);
+    WindowSuite::SetUp();
+    window = Open();
     ASSERT_NE(window, nullptr);
-    ShowWindow(window, SW_SHOW);
     QApplication::processEvents();
   }
   void TearDown() override {
-    standin::testing::ResetWindows();
+    WindowSuite::TearDown();
     GdiplusShutdown(token_);
   }
 
