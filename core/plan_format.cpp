@@ -1,8 +1,8 @@
 #include "core/plan_format.h"
 
 #include <charconv>
-#include <limits>
 
+#include "core/int32_range.h"
 #include "core/plan_labels.h"
 #include "core/plan_limits.h"
 #include "core/user_text.h"
@@ -54,11 +54,9 @@ class PlanReader {
     }
     if (pos_ == digits) return Fail(start, Say("expected a whole number, found {}", Found(start)));
     const int64_t result = negative ? -magnitude : magnitude;
-    if (too_large || result < std::numeric_limits<int32_t>::min() ||
-        result > std::numeric_limits<int32_t>::max())
-      return Fail(
-          start, Say("{} is outside the whole numbers a plan holds ({} to {})", Quoted(start, pos_),
-                     std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    if (too_large || !FitsInt32(result))
+      return Fail(start, Say("{} is outside the whole numbers a plan holds ({} to {})",
+                             Quoted(start, pos_), kInt32Min, kInt32Max));
     value = static_cast<int32_t>(result);
     return true;
   }

@@ -2,13 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
+#include "core/int32_range.h"
 #include "core/user_text.h"
 
 namespace {
-
-constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 bool WithinLength(int64_t value) { return value >= -kMaxLength && value <= kMaxLength; }
 

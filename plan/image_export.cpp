@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/int32_range.h"
 #include "core/replace_file.h"
 #include "frame/message_box.h"
 #include "frame/wide_text.h"
@@ -19,10 +20,11 @@ constexpr int32_t kExportShiftX = 20;
 constexpr int32_t kExportShiftY = 50;
 constexpr double kMargin = 200.0;
 
-// trunc(length * scale) + 200, or nothing when no bitmap can have that size.
+// trunc(length * scale) + 200, or nothing when no bitmap can have that size:
+// a side is at least one pixel and, an INT, at most kInt32Max.
 std::optional<INT> ExportSize(int32_t length, double scale) {
   const double size = std::trunc(length * scale) + kMargin;
-  if (!(size >= 1.0 && size <= 2147483647.0)) return std::nullopt;
+  if (!(size >= 1.0 && size <= kInt32Max)) return std::nullopt;
   return static_cast<INT>(size);
 }
 

@@ -1,10 +1,8 @@
 // Pointer and keyboard input: pan with the left button, move a slot's offset
 // with the right button, zoom with the wheel and the keypad's plus and minus.
-#include <cmath>
-#include <limits>
-
-#include "plan/game.h"
+#include "core/int32_range.h"
 #include "core/plan_limits.h"
+#include "plan/game.h"
 
 namespace {
 
@@ -54,10 +52,11 @@ void CGame::OnRButtonDown(WPARAM, LPARAM lParam) {
   const double quotient = static_cast<double>(x - shift_X) / (plank_width * scale);
   // A pick with no row under it (left of the room, a zero or mirrored scale, a
   // vanishing scale) would address no slot: such a press starts no drag.
-  if (row_count < 1 || !(quotient > -1.0 && quotient < 2147483648.0)) return;
+  const std::optional<int32_t> row = TruncateToInt32(quotient);
+  if (row_count < 1 || !row || *row < 0) return;
   SetCapture(g_mainWindow);
   dragging_row = true;
-  drag_row = static_cast<int32_t>(quotient);
+  drag_row = *row;
   GetCursorPos(&last_cursor);
 }
 
@@ -69,8 +68,8 @@ void CGame::OnRButtonUp(WPARAM, LPARAM) {
 void CGame::OnMouseMove(WPARAM, LPARAM) {
   if (dragging_room) {
     GetCursorPos(&cursor);
-    shift_X = SaturatingAdd(shift_X, cursor.x - last_cursor.x, std::numeric_limits<int32_t>::max());
-    shift_Y = SaturatingAdd(shift_Y, cursor.y - last_cursor.y, std::numeric_limits<int32_t>::max());
+    shift_X = SaturatingAdd(shift_X, cursor.x - last_cursor.x, kInt32Max);
+    shift_Y = SaturatingAdd(shift_Y, cursor.y - last_cursor.y, kInt32Max);
   } else if (dragging_row) {
     GetCursorPos(&cursor);
     int32_t& offset = row_offsets[drag_row % row_count];

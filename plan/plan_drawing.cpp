@@ -6,8 +6,8 @@
 // of a big floor shows a few hundred of its million items.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "core/int32_range.h"
 #include "core/row_layout.h"
 #include "frame/wide_text.h"
 #include "plan/game.h"
@@ -20,16 +20,9 @@ namespace {
 
 constexpr double kSlotLabelPixels = -20.0;
 
-bool Fits32(int64_t value) {
-  return value >= std::numeric_limits<int32_t>::min() &&
-         value <= std::numeric_limits<int32_t>::max();
-}
-
 // T(-20 / scale): the model y that puts a slot label about 20 pixels above the near wall.
-std::optional<int64_t> SlotLabelY(double scale) {
-  const double quotient = kSlotLabelPixels / scale;
-  if (!(quotient > -2147483649.0 && quotient < 2147483648.0)) return std::nullopt;
-  return static_cast<int64_t>(quotient);
+std::optional<int32_t> SlotLabelY(double scale) {
+  return TruncateToInt32(kSlotLabelPixels / scale);
 }
 
 }  // namespace
@@ -64,15 +57,16 @@ void CGame::DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value,
 }
 
 void CGame::DrawRows() {
-  const std::optional<int64_t> slot_label_y = SlotLabelY(scale);
+  const std::optional<int32_t> slot_label_y = SlotLabelY(scale);
   const int64_t ph = plank_height, rh = room_height;
 
   auto line = [this](PenObject* pen, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    if (Fits32(x1) && Fits32(y1) && Fits32(x2) && Fits32(y2)) DrawLine(pen, x1, y1, x2, y2);
+    if (FitsInt32(x1) && FitsInt32(y1) && FitsInt32(x2) && FitsInt32(y2))
+      DrawLine(pen, x1, y1, x2, y2);
   };
   auto number = [this](BrushObject* brush, int64_t x, int64_t y, int64_t value,
                        GpStringFormat* format) {
-    if (Fits32(x) && Fits32(y) && Fits32(value)) DrawText(brush, x, y, value, format);
+    if (FitsInt32(x) && FitsInt32(y) && FitsInt32(value)) DrawText(brush, x, y, value, format);
   };
 
   const PlanValues plan = CurrentPlan();

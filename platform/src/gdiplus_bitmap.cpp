@@ -3,14 +3,9 @@
 #include <cstdint>
 
 #include "gdiplus_objects.h"
+#include "premultiplied_image.h"
 
 namespace Gdiplus::DllExports {
-
-namespace {
-
-constexpr int kDotsPerMeterAt96Dpi = 3780;
-
-}  // namespace
 
 // Only new bitmaps in the format the application draws into: other formats and
 // bitmaps over the caller's memory are refused with NotImplemented.
@@ -20,10 +15,8 @@ GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
   if (format != PixelFormat32bppARGB || stride != 0 || scan0) return NotImplemented;
   // The platform addresses a bitmap's bytes with 32-bit offsets.
   if (static_cast<std::int64_t>(width) * height > INT_MAX / 4) return OutOfMemory;
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage image = standin::NewPremultipliedImage(QSize(width, height));
   if (image.isNull()) return OutOfMemory;
-  image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-  image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
   image.fill(Qt::transparent);
   auto* created = new Bitmap;
   created->pixels = std::make_shared<standin::BitmapPixels>();

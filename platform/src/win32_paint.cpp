@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "premultiplied_image.h"
 #include "win32_client_area.h"
 #include "win32_top_level.h"
 #include "window_surface.h"
@@ -12,8 +13,6 @@
 namespace standin {
 
 namespace {
-
-constexpr int kDotsPerMeterAt96Dpi = 3780;
 
 // Every device context ever made; like window records, they last as long as the process.
 std::unordered_map<const void*, std::unique_ptr<DeviceContext>> device_contexts;
@@ -78,9 +77,7 @@ void InvalidateResized(Window& window, QSize before) {
 void ResizeSurface(Window& window) {
   const QSize size = ClientRect(window).size();
   if (size == window.surface.size()) return;
-  QImage next(size, QImage::Format_ARGB32_Premultiplied);
-  next.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-  next.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+  QImage next = NewPremultipliedImage(size);
   next.fill(Qt::white);
   if (!window.surface.isNull() && !next.isNull()) {
     QPainter painter(&next);
