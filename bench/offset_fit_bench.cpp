@@ -16,7 +16,13 @@ void BM_Fit(benchmark::State& state, PlanValues plan) {
 
 const PlanValues kDefault = CGame().CurrentPlan();
 // Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
-const PlanValues kHall{0, 0, 0.01, 100000, 100000, 194, 2500, 10, std::vector<int32_t>(10, 0)};
+const PlanValues kHall{.scale = 0.01,
+                       .room_width = 100000,
+                       .room_height = 100000,
+                       .plank_width = 194,
+                       .plank_height = 2500,
+                       .row_count = 10,
+                       .row_offsets = std::vector<int32_t>(10, 0)};
 
 BENCHMARK_CAPTURE(BM_Fit, default_plan, kDefault)->DenseRange(2, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Fit, hall_100x100_long_planks, kHall)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -9,14 +9,8 @@
 
 namespace {
 
-PlanValues ValuesOf(const BenchPlan& bench) {
-  CGame game;
-  UsePlan(game, bench);
-  return game.CurrentPlan();
-}
-
 void BM_Report(benchmark::State& state, const BenchPlan& bench, bool json) {
-  const PlanValues plan = ValuesOf(bench);
+  const PlanValues& plan = bench.values;
   const LayingRules rules;
   for (auto _ : state) {
     const PlanReport report = ReportPlan(plan, rules);
@@ -26,7 +20,7 @@ void BM_Report(benchmark::State& state, const BenchPlan& bench, bool json) {
 }
 
 void BM_CutList(benchmark::State& state, const BenchPlan& bench) {
-  const PlanValues plan = ValuesOf(bench);
+  const PlanValues& plan = bench.values;
   const PlanReport report = ReportPlan(plan, LayingRules{});
   for (auto _ : state) benchmark::DoNotOptimize(CutList(plan, report));
 }

@@ -43,7 +43,7 @@ class BenchGame : public CGame {
     ResizeSurfaces();
     if (g_clientWidth != kWidth || g_clientHeight != kHeight) std::abort();
   }
-  void Use(const BenchPlan& plan) { UsePlan(*this, plan); }
+  void Use(const BenchPlan& plan) { ApplyPlan(plan.values); }
   void Present() { CDirect::Render(); }
 };
 

@@ -17,3 +17,15 @@ struct PlanValues {
 
   bool operator==(const PlanValues&) const = default;
 };
+
+// The plan the program starts with: a room of 3250 x 2780 laid with planks of
+// 194 x 1215 in two slots that both start at 0, shown at half scale.
+inline PlanValues DefaultPlan() {
+  return {.scale = 0.5,
+          .room_width = 3250,
+          .room_height = 2780,
+          .plank_width = 194,
+          .plank_height = 1215,
+          .row_count = 2,
+          .row_offsets = {0, 0}};
+}

@@ -8,20 +8,20 @@ CGame::CGame()
       dragging_row(false),
       cursor{0, 0},
       last_cursor{0, 0},
-      shift_X(0),
-      shift_Y(0),
-      drag_row(0),
-      room_height(2780),
-      room_width(3250),
-      plank_height(1215),
-      plank_width(194),
-      row_offsets(2, 0),
-      row_count(2),
-      scale(0.5) {}
+      drag_row(0) {
+  ApplyPlan(DefaultPlan());
+}
 
 PlanValues CGame::CurrentPlan() const {
-  return {shift_X,     shift_Y,      scale,     room_width, room_height,
-          plank_width, plank_height, row_count, row_offsets};
+  return {.shift_X = shift_X,
+          .shift_Y = shift_Y,
+          .scale = scale,
+          .room_width = room_width,
+          .room_height = room_height,
+          .plank_width = plank_width,
+          .plank_height = plank_height,
+          .row_count = row_count,
+          .row_offsets = row_offsets};
 }
 
 void CGame::ApplyPlan(PlanValues plan) {

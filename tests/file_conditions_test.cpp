@@ -34,7 +34,15 @@ constexpr uid_t kNobody = 65534;
 const std::string kOld = "an earlier plan the user saved\r\n";
 
 PlanValues NewPlan() {
-  PlanValues plan{7, 8, 0.5, 4000, 3000, 194, 1215, 100, {}};
+  PlanValues plan{.shift_X = 7,
+                  .shift_Y = 8,
+                  .scale = 0.5,
+                  .room_width = 4000,
+                  .room_height = 3000,
+                  .plank_width = 194,
+                  .plank_height = 1215,
+                  .row_count = 100,
+                  .row_offsets = {}};
   plan.row_offsets.assign(100, -1234);
   return plan;
 }
@@ -279,9 +287,25 @@ INSTANTIATE_TEST_SUITE_P(Conditions, FileCondition, testing::ValuesIn(kCondition
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two plans of different lengths, so that a torn file shows.
-const PlanValues kShortPlan{1, 2, 0.5, 3250, 2780, 194, 1215, 2, {0, 0}};
+const PlanValues kShortPlan{.shift_X = 1,
+                            .shift_Y = 2,
+                            .scale = 0.5,
+                            .room_width = 3250,
+                            .room_height = 2780,
+                            .plank_width = 194,
+                            .plank_height = 1215,
+                            .row_count = 2,
+                            .row_offsets = {0, 0}};
 PlanValues LongPlan() {
-  PlanValues plan{3, 4, 0.7, 9000, 9000, 194, 1215, 2000, {}};
+  PlanValues plan{.shift_X = 3,
+                  .shift_Y = 4,
+                  .scale = 0.7,
+                  .room_width = 9000,
+                  .room_height = 9000,
+                  .plank_width = 194,
+                  .plank_height = 1215,
+                  .row_count = 2000,
+                  .row_offsets = {}};
   plan.row_offsets.assign(2000, 55);
   return plan;
 }

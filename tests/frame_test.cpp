@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <string>
 
+#include "support/palette_colours.h"
 #include "support/scripted_game.h"
 
 using standin::testing::BoxAnswerer;
@@ -222,7 +223,7 @@ TEST_F(Startup, WindowIsTitledAndShowsTheDefaultPlan) {
     // The first frame is already in the back buffer.
     Gdiplus::ARGB edge = 0;
     Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 97, 150, &edge);
-    EXPECT_EQ(edge, 0xFF00FF00u) << "the right edge of row 0";
+    EXPECT_EQ(edge, kGreen) << "the right edge of row 0";
   }};
   EXPECT_EQ(RunGame(game), 0);
   EXPECT_EQ(game.StepsRun(), 1u);
@@ -280,7 +281,7 @@ TEST_F(Surfaces, BackBufferFollowsTheClientSizeAndNothingElse) {
         EXPECT_EQ(ImageHeight(game.BackBuffer()), height + 1);
         Gdiplus::ARGB edge = 0;
         Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 97, 150, &edge);
-        EXPECT_EQ(edge, 0xFF00FF00u) << "the resized surface got a fresh frame at once";
+        EXPECT_EQ(edge, kGreen) << "the resized surface got a fresh frame at once";
       },
   };
   EXPECT_EQ(RunGame(game), 0);
@@ -311,7 +312,7 @@ TEST_F(Surfaces, MinimisedWindowHasEmptySurfacesAndRestoringDrawsAFreshFrame) {
         ASSERT_NE(game.BackBuffer(), nullptr);
         Gdiplus::ARGB edge = 0;
         Gdiplus::DllExports::GdipBitmapGetPixel(game.BackBuffer()->handle, 97, 150, &edge);
-        EXPECT_EQ(edge, 0xFF00FF00u) << "restoring drew a fresh frame at once";
+        EXPECT_EQ(edge, kGreen) << "restoring drew a fresh frame at once";
       },
   };
   EXPECT_EQ(RunGame(game), 0);

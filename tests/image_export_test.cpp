@@ -14,6 +14,7 @@
 #include "plan/game.h"
 #include "standin/testing.h"
 #include "support/gdiplus_session.h"
+#include "support/palette_colours.h"
 
 using standin::testing::BoxAnswerer;
 
@@ -57,14 +58,13 @@ TEST_F(ImageExport, DefaultPlanWritesPngDataOfTheRoomAtScale) {
   const QImage image = reader.read();
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(1825, 1590));
-  const QRgb grey = qRgb(0x3C, 0x3C, 0x3C);
-  EXPECT_EQ(image.pixel(20, 50), grey);
-  EXPECT_EQ(image.pixel(1645, 1440), grey);
-  EXPECT_EQ(image.pixel(20, 800), grey);
-  EXPECT_EQ(image.pixel(900, 1440), grey);
-  EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
-  EXPECT_EQ(image.pixel(1800, 30), qRgb(255, 255, 255)) << "no panel in the picture";
-  EXPECT_EQ(image.pixel(70, 50 + 607), qRgb(255, 0, 0)) << "the second joint of row 0";
+  EXPECT_EQ(image.pixel(20, 50), kDarkGrey);
+  EXPECT_EQ(image.pixel(1645, 1440), kDarkGrey);
+  EXPECT_EQ(image.pixel(20, 800), kDarkGrey);
+  EXPECT_EQ(image.pixel(900, 1440), kDarkGrey);
+  EXPECT_EQ(image.pixel(10, 10), kWhite);
+  EXPECT_EQ(image.pixel(1800, 30), kWhite) << "no panel in the picture";
+  EXPECT_EQ(image.pixel(70, 50 + 607), kRed) << "the second joint of row 0";
 }
 
 TEST_F(ImageExport, ImpossibleBitmapWritesNothing) {

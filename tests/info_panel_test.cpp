@@ -6,6 +6,7 @@
 #include "plan/game.h"
 #include "standin/testing.h"
 #include "support/gdiplus_session.h"
+#include "support/palette_colours.h"
 
 using standin::testing::DrawCall;
 
@@ -35,7 +36,7 @@ class InfoPanel : public GdiplusSession {
     for (const DrawCall& call : standin::testing::EndDrawTrace()) {
       EXPECT_EQ(call.kind, DrawCall::Kind::Text);
       EXPECT_EQ(call.x, 0.0f);
-      EXPECT_EQ(call.color, 0xFF000000u) << "panel text is black";
+      EXPECT_EQ(call.color, kBlack) << "panel text is black";
       EXPECT_FALSE(call.vertical);
       EXPECT_EQ(call.status, Gdiplus::Ok);
       lines.push_back({call.y, call.text});

@@ -111,7 +111,13 @@ TEST_F(Input, RightDragMovesTheOffsetOfThePickedRowsSlot) {
 TEST_F(Input, RowDragStopsAtThePlansLimits) {
   Run({
       [&] {
-        game.ApplyPlan({0, 0, 0.5, 3250, 1000, 194, 1, 2, {-490900, 0}});
+        game.ApplyPlan({.scale = 0.5,
+                        .room_width = 3250,
+                        .room_height = 1000,
+                        .plank_width = 194,
+                        .plank_height = 1,
+                        .row_count = 2,
+                        .row_offsets = {-490900, 0}});
         ASSERT_TRUE(PlanFitsLimits(game.CurrentPlan()));
         Press(Qt::RightButton, Qt::RightButton, {10, 300});
       },

@@ -33,15 +33,13 @@ Best Exhaustive(PlanValues plan, const LayingRules& rules) {
 
 PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, int32_t plank_length,
                 int32_t slots) {
-  return {0,
-          0,
-          1,
-          room_width,
-          room_height,
-          plank_width,
-          plank_length,
-          slots,
-          std::vector<int32_t>(slots, 0)};
+  return {.scale = 1,
+          .room_width = room_width,
+          .room_height = room_height,
+          .plank_width = plank_width,
+          .plank_height = plank_length,
+          .row_count = slots,
+          .row_offsets = std::vector<int32_t>(slots, 0)};
 }
 
 void ExpectBest(const PlanValues& given, const LayingRules& rules) {

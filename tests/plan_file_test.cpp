@@ -52,7 +52,7 @@ class PlanFile : public testing::Test {
 
 TEST_F(PlanFile, DefaultPlanSavesAsTheKnownBytes) {
   EXPECT_EQ(Caption(&CGame::SavePlan), "Сохранено");
-  EXPECT_EQ(ReadFile("save.txt"), FormatPlan({0, 0, 0.5, 3250, 2780, 194, 1215, 2, {0, 0}}));
+  EXPECT_EQ(ReadFile("save.txt"), FormatPlan(DefaultPlan()));
   EXPECT_EQ(ReadFile("save.txt").size(), 180u);
 }
 
@@ -76,7 +76,15 @@ TEST_F(PlanFile, SaveThenLoadGivesThePlanBack) {
 }
 
 TEST_F(PlanFile, RefusedFilesChangeNothing) {
-  const std::string good = FormatPlan({5, 6, 0.7, 4000, 3000, 200, 1000, 3, {1, 2, 3}});
+  const std::string good = FormatPlan({.shift_X = 5,
+                                       .shift_Y = 6,
+                                       .scale = 0.7,
+                                       .room_width = 4000,
+                                       .room_height = 3000,
+                                       .plank_width = 200,
+                                       .plank_height = 1000,
+                                       .row_count = 3,
+                                       .row_offsets = {1, 2, 3}});
   const std::string cases[] = {
       good.substr(0, good.size() - 8),          // too few offsets
       "[shift_X] 12abc\r\n" + good.substr(13),  // 12abc on line 1

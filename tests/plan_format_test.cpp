@@ -6,8 +6,6 @@
 
 namespace {
 
-PlanValues DefaultPlan() { return {0, 0, 0.5, 3250, 2780, 194, 1215, 2, {0, 0}}; }
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -62,8 +60,24 @@ TEST(PlanFormat, ScaleIsWrittenWithSixSignificantDigits) {
 TEST(PlanFormat, EveryFieldRoundTrips) {
   const PlanValues plans[] = {
       DefaultPlan(),
-      {-2147483647 - 1, 2147483647, 0.8, -5, 0, 1, 1, 3, {-300, 3000, 7}},
-      {12, -40, -0.3, 30000, 20000, 194, 1215, 1, {-100000000}},
+      {.shift_X = -2147483647 - 1,
+       .shift_Y = 2147483647,
+       .scale = 0.8,
+       .room_width = -5,
+       .room_height = 0,
+       .plank_width = 1,
+       .plank_height = 1,
+       .row_count = 3,
+       .row_offsets = {-300, 3000, 7}},
+      {.shift_X = 12,
+       .shift_Y = -40,
+       .scale = -0.3,
+       .room_width = 30000,
+       .room_height = 20000,
+       .plank_width = 194,
+       .plank_height = 1215,
+       .row_count = 1,
+       .row_offsets = {-100000000}},
   };
   for (const PlanValues& plan : plans) {
     const auto loaded = ParsePlan(FormatPlan(plan));
@@ -84,7 +98,15 @@ TEST(PlanFormat, ScaleLoadsAsWrittenNotAsHeld) {
 }
 
 TEST(PlanFormat, LayoutAndLabelsDoNotMatter) {
-  const std::string saved = FormatPlan({7, -8, 0.25, 3250, 2780, 194, 1215, 3, {1, -2, 3}});
+  const std::string saved = FormatPlan({.shift_X = 7,
+                                        .shift_Y = -8,
+                                        .scale = 0.25,
+                                        .room_width = 3250,
+                                        .room_height = 2780,
+                                        .plank_width = 194,
+                                        .plank_height = 1215,
+                                        .row_count = 3,
+                                        .row_offsets = {1, -2, 3}});
   const PlanValues expected = *ParsePlan(saved);
   std::string relabelled;
   for (const char* number : {"7", "-8", "0.25", "3250", "2780", "194", "1215", "3", "1", "-2", "3"})
@@ -171,16 +193,34 @@ TEST(PlanFormat, MalformedOrUnholdableFilesGiveNothingAndSayWhy) {
        Replace(saved, "] 0\r\n\x5B\xD1", "] -200000000\r\n\x5B\xD1"),
        {9, "row offset -200000000 is outside -100000000 to 100000000"}},
       {"passes overflow 32 bits",
-       FormatPlan({0, 0, 0.5, 100000000, 2780, 100000000, 1215, 20, std::vector<int32_t>(20, 0)}),
+       FormatPlan({.scale = 0.5,
+                   .room_width = 100000000,
+                   .room_height = 2780,
+                   .plank_width = 100000000,
+                   .plank_height = 1215,
+                   .row_count = 20,
+                   .row_offsets = std::vector<int32_t>(20, 0)}),
        {0, "the rows of this room and plank width reach past 2147483647"}},
       {"too many planks to draw",
        Replace(Replace(saved, "3250", "100000000"), "] 1215", "] 1"),
        {0, "a frame of this plan draws up to 2869588104 lines and labels"}},
       {"a joint and a number per plank exceed the items to draw",
-       FormatPlan({0, 0, 0.5, 1000, 1000, 1, 1, 1, {0}}),
+       FormatPlan({.scale = 0.5,
+                   .room_width = 1000,
+                   .room_height = 1000,
+                   .plank_width = 1,
+                   .plank_height = 1,
+                   .row_count = 1,
+                   .row_offsets = {0}}),
        {0, "a frame of this plan draws up to 2009020 lines and labels"}},
       {"labels in view for seconds a frame",
-       FormatPlan({0, 0, -1e-5, 3250, 78202, 1, 152, 2, {0, 0}}),
+       FormatPlan({.scale = -1e-5,
+                   .room_width = 3250,
+                   .room_height = 78202,
+                   .plank_width = 1,
+                   .plank_height = 152,
+                   .row_count = 2,
+                   .row_offsets = {0, 0}}),
        {0, "a frame of this plan draws up to 3365836 lines and labels"}},
   };
   for (const auto& c : cases) {
@@ -219,10 +259,34 @@ TEST(PlanFormat, LongestLabelStillLoads) {
 
 TEST(PlanLimits, DefaultAndLargeHallsFit) {
   EXPECT_TRUE(PlanFitsLimits(DefaultPlan()));
-  EXPECT_TRUE(PlanFitsLimits({0, 0, 0.01, 100000, 100000, 194, 1215, 3, {0, 0, 0}}));
-  EXPECT_TRUE(PlanFitsLimits({0, 0, 0.008, 100000, 100000, 70, 350, 2, {0, 120}}));
-  EXPECT_TRUE(PlanFitsLimits({0, 0, 0.5, -5, -5, 1, 1, 1, {0}}));
-  EXPECT_FALSE(PlanFitsLimits({0, 0, 0.5, 3250, 2780, 194, 1215, 2, {0}}))
+  EXPECT_TRUE(PlanFitsLimits({.scale = 0.01,
+                              .room_width = 100000,
+                              .room_height = 100000,
+                              .plank_width = 194,
+                              .plank_height = 1215,
+                              .row_count = 3,
+                              .row_offsets = {0, 0, 0}}));
+  EXPECT_TRUE(PlanFitsLimits({.scale = 0.008,
+                              .room_width = 100000,
+                              .room_height = 100000,
+                              .plank_width = 70,
+                              .plank_height = 350,
+                              .row_count = 2,
+                              .row_offsets = {0, 120}}));
+  EXPECT_TRUE(PlanFitsLimits({.scale = 0.5,
+                              .room_width = -5,
+                              .room_height = -5,
+                              .plank_width = 1,
+                              .plank_height = 1,
+                              .row_count = 1,
+                              .row_offsets = {0}}));
+  EXPECT_FALSE(PlanFitsLimits({.scale = 0.5,
+                               .room_width = 3250,
+                               .room_height = 2780,
+                               .plank_width = 194,
+                               .plank_height = 1215,
+                               .row_count = 2,
+                               .row_offsets = {0}}))
       << "offsets must match the row count";
 }
 

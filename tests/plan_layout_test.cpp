@@ -9,18 +9,18 @@
 #include <map>
 #include <string>
 
+#include "core/int32_range.h"
 #include "core/row_layout.h"
 #include "plan/game.h"
 #include "standin/testing.h"
 #include "support/gdiplus_session.h"
+#include "support/palette_colours.h"
 
 using standin::testing::DrawCall;
 
 namespace {
 
 constexpr int kShift = 100;  // keeps every label of the default plan inside the target
-constexpr Gdiplus::ARGB kGreen = 0xFF00FF00, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-constexpr Gdiplus::ARGB kDarkGrey = 0xFF3C3C3C;
 
 struct Label {
   int x, y, value;
@@ -187,12 +187,55 @@ TEST_F(PlanLayout, LaidRowsAreTheDrawnRows) {
   } cases[] = {
       {"default plan", game.CurrentPlan()},
       {"three slots, a narrow last row",
-       {kShift, kShift, 1.0, 1000, 2000, 150, 900, 3, {0, 300, 600}}},
+       {.shift_X = kShift,
+        .shift_Y = kShift,
+        .scale = 1.0,
+        .room_width = 1000,
+        .room_height = 2000,
+        .plank_width = 150,
+        .plank_height = 900,
+        .row_count = 3,
+        .row_offsets = {0, 300, 600}}},
       {"offsets above the near wall and beyond the far wall",
-       {kShift, kShift, 1.0, 800, 2780, 194, 1215, 2, {-300, 3000}}},
-      {"planks ending at the far wall", {kShift, kShift, 1.0, 700, 2430, 194, 1215, 1, {0}}},
-      {"plank longer than the room", {kShift, kShift, 1.0, 600, 500, 100, 1380, 2, {100, 1300}}},
-      {"room narrower than one row", {kShift, kShift, 1.0, 50, 1000, 193, 1380, 2, {0, 0}}},
+       {.shift_X = kShift,
+        .shift_Y = kShift,
+        .scale = 1.0,
+        .room_width = 800,
+        .room_height = 2780,
+        .plank_width = 194,
+        .plank_height = 1215,
+        .row_count = 2,
+        .row_offsets = {-300, 3000}}},
+      {"planks ending at the far wall",
+       {.shift_X = kShift,
+        .shift_Y = kShift,
+        .scale = 1.0,
+        .room_width = 700,
+        .room_height = 2430,
+        .plank_width = 194,
+        .plank_height = 1215,
+        .row_count = 1,
+        .row_offsets = {0}}},
+      {"plank longer than the room",
+       {.shift_X = kShift,
+        .shift_Y = kShift,
+        .scale = 1.0,
+        .room_width = 600,
+        .room_height = 500,
+        .plank_width = 100,
+        .plank_height = 1380,
+        .row_count = 2,
+        .row_offsets = {100, 1300}}},
+      {"room narrower than one row",
+       {.shift_X = kShift,
+        .shift_Y = kShift,
+        .scale = 1.0,
+        .room_width = 50,
+        .room_height = 1000,
+        .plank_width = 193,
+        .plank_height = 1380,
+        .row_count = 2,
+        .row_offsets = {0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,8 +342,16 @@ TEST(ScreenMapping, TruncatesTheDoubleProductTowardZero) {
   game.scale = std::numeric_limits<double>::quiet_NaN();
   EXPECT_FALSE(game.MapX(1).has_value());
   game.scale = 1.0;
-  game.shift_X = std::numeric_limits<int32_t>::max();
+  game.shift_X = kInt32Max;
   EXPECT_FALSE(game.MapX(1).has_value()) << "the sum with the shift must fit too";
+}
+
+// The default plan with the given change.
+template <typename Change>
+PlanValues DefaultPlanWith(Change change) {
+  PlanValues plan = DefaultPlan();
+  change(plan);
+  return plan;
 }
 
 class PlanPixels : public GdiplusSession {};
@@ -321,7 +372,7 @@ TEST_F(PlanPixels, DefaultViewDrawsJointsEdgesOutlineAndLabels) {
   EXPECT_EQ(Pixel(50, 0), kDarkGrey);
   EXPECT_EQ(Pixel(50, 1390), kDarkGrey);
   EXPECT_EQ(Pixel(1625, 700), kDarkGrey);
-  EXPECT_EQ(Pixel(1690, 100), 0xFFFFFFFF);
+  EXPECT_EQ(Pixel(1690, 100), kWhite);
   // Anti-aliased glyph pixels are tinted, not always the pure brush colour.
   auto count = [this](int x0, int y0, int x1, int y1, int channel_shift) {
     int found = 0;
@@ -347,26 +398,41 @@ TEST_F(PlanPixels, DefaultViewDrawsJointsEdgesOutlineAndLabels) {
 // undefined behaviour (the sanitizer build runs this too).
 TEST_F(PlanPixels, OutOfRangeValuesNeverHangOrOverflow) {
   UseTarget(800, 600);
-  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-  // Plan values: shift X and Y, scale, room width and height, plank width and
-  // length, row count and offsets.
   const struct {
     const char* name;
     PlanValues plan;
   } cases[] = {
-      {"plank width 0", {0, 0, 0.5, 3250, 2780, 0, 1215, 2, {0, 0}}},
-      {"plank length 0", {0, 0, 0.5, 3250, 2780, 194, 0, 2, {0, 0}}},
-      {"negative plank length", {0, 0, 0.5, 3250, 2780, 194, -5, 2, {0, 0}}},
-      {"row count 0", {0, 0, 0.5, 3250, 2780, 194, 1215, 0, {}}},
-      {"negative row count", {0, 0, 0.5, 3250, 2780, 194, 1215, -3, {}}},
-      {"offsets shorter than the row count", {0, 0, 0.5, 3250, 2780, 194, 1215, 3, {0}}},
-      {"scale 0", {0, 0, 0.0, 3250, 2780, 194, 1215, 2, {0, 0}}},
-      {"vanishing scale", {0, 0, 2.8e-17, 3250, 2780, 194, 1215, 2, {0, 0}}},
-      {"negative scale", {0, 0, -0.5, 3250, 2780, 194, 1215, 2, {0, 0}}},
-      {"huge scale", {0, 0, 1e300, 3250, 2780, 194, 1215, 2, {0, 0}}},
-      {"extreme dimensions", {0, 0, 0.5, kMax, kMin, kMax / 2, kMax, 2, {kMin, kMax}}},
-      {"extreme offsets", {0, 0, 1.0, 3250, 2780, 194, 1215, 2, {kMin, kMax}}},
+      {"plank width 0", DefaultPlanWith([](PlanValues& plan) { plan.plank_width = 0; })},
+      {"plank length 0", DefaultPlanWith([](PlanValues& plan) { plan.plank_height = 0; })},
+      {"negative plank length", DefaultPlanWith([](PlanValues& plan) { plan.plank_height = -5; })},
+      {"row count 0", DefaultPlanWith([](PlanValues& plan) {
+         plan.row_count = 0;
+         plan.row_offsets = {};
+       })},
+      {"negative row count", DefaultPlanWith([](PlanValues& plan) {
+         plan.row_count = -3;
+         plan.row_offsets = {};
+       })},
+      {"offsets shorter than the row count", DefaultPlanWith([](PlanValues& plan) {
+         plan.row_count = 3;
+         plan.row_offsets = {0};
+       })},
+      {"scale 0", DefaultPlanWith([](PlanValues& plan) { plan.scale = 0.0; })},
+      {"vanishing scale", DefaultPlanWith([](PlanValues& plan) { plan.scale = 2.8e-17; })},
+      {"negative scale", DefaultPlanWith([](PlanValues& plan) { plan.scale = -0.5; })},
+      {"huge scale", DefaultPlanWith([](PlanValues& plan) { plan.scale = 1e300; })},
+      {"extreme dimensions",
+       {.scale = 0.5,
+        .room_width = kInt32Max,
+        .room_height = kInt32Min,
+        .plank_width = kInt32Max / 2,
+        .plank_height = kInt32Max,
+        .row_count = 2,
+        .row_offsets = {kInt32Min, kInt32Max}}},
+      {"extreme offsets", DefaultPlanWith([](PlanValues& plan) {
+         plan.scale = 1.0;
+         plan.row_offsets = {kInt32Min, kInt32Max};
+       })},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

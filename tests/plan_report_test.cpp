@@ -14,11 +14,16 @@ namespace {
 
 using Rule = Violation::Rule;
 
-// Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
 PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, int32_t plank_length,
                 std::vector<int32_t> offsets) {
   const auto slots = static_cast<int32_t>(offsets.size());
-  return {0, 0, 0.5, room_width, room_height, plank_width, plank_length, slots, std::move(offsets)};
+  return {.scale = 0.5,
+          .room_width = room_width,
+          .room_height = room_height,
+          .plank_width = plank_width,
+          .plank_height = plank_length,
+          .row_count = slots,
+          .row_offsets = std::move(offsets)};
 }
 
 // Worked by hand: rows 0 to 3 of 300, the last 100 wide; slot 0 starts at 0, slot 1 at 450.

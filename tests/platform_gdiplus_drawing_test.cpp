@@ -15,6 +15,7 @@
 #include "support/canvas.h"
 
 #include "support/gdiplus_suite.h"
+#include "support/palette_colours.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -22,9 +23,6 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 using Pixel = std::pair<int, int>;  // x, y
-
-constexpr ARGB kWhite = Canvas::kWhite;
-constexpr ARGB kPen = 0xFF3C3C3C;
 
 // The pixels that are not the background colour; fails the test on any third colour.
 std::set<Pixel> Drawn(const Canvas& canvas, ARGB background, ARGB ink) {
@@ -50,8 +48,8 @@ class Pen {
 class Drawing : public GdiplusSuite {};
 
 TEST_F(Drawing, ClearSetsEveryPixelToExactlyThatColour) {
-  Canvas canvas(23, 17, 0xFF00FF00);
-  for (const ARGB color : {0xFFFF0000u, 0xFF123456u, 0x00000000u, 0xFFFFFFFFu, 0xFF000000u}) {
+  Canvas canvas(23, 17, kGreen);
+  for (const ARGB color : {kRed, 0xFF123456u, 0x00000000u, kWhite, 0xFF000000u}) {
     ASSERT_EQ(GdipGraphicsClear(canvas.graphics, color), Ok);
     for (int y = 0; y < 17; ++y) {
       for (int x = 0; x < 23; ++x) ASSERT_EQ(canvas.At(x, y), color) << x << "," << y;
@@ -71,9 +69,9 @@ class Line : public Drawing, public ::testing::WithParamInterface<LineCase> {};
 TEST_P(Line, ColoursOnePixelPerStepFromEndToEnd) {
   const LineCase line = GetParam();
   Canvas canvas(40, 30);
-  Pen pen(kPen);
+  Pen pen(kDarkGrey);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, line.x1, line.y1, line.x2, line.y2), Ok);
-  const std::set<Pixel> drawn = Drawn(canvas, kWhite, kPen);
+  const std::set<Pixel> drawn = Drawn(canvas, kWhite, kDarkGrey);
 
   const int dx = line.x2 - line.x1, dy = line.y2 - line.y1;
   const int steps = std::max(std::abs(dx), std::abs(dy));
@@ -96,10 +94,10 @@ TEST_P(Line, ColoursOnePixelPerStepFromEndToEnd) {
 TEST_P(Line, IsTheSameWhicheverEndComesFirst) {
   const LineCase line = GetParam();
   Canvas forward(40, 30), backward(40, 30);
-  Pen pen(kPen);
+  Pen pen(kDarkGrey);
   GdipDrawLineI(forward.graphics, pen.pen, line.x1, line.y1, line.x2, line.y2);
   GdipDrawLineI(backward.graphics, pen.pen, line.x2, line.y2, line.x1, line.y1);
-  EXPECT_EQ(Drawn(forward, kWhite, kPen), Drawn(backward, kWhite, kPen));
+  EXPECT_EQ(Drawn(forward, kWhite, kDarkGrey), Drawn(backward, kWhite, kDarkGrey));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Drawing, StraightLinesColourExactlyTheirPixels) {
   Canvas canvas(40, 30);
-  Pen pen(kPen);
+  Pen pen(kDarkGrey);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, 4, 6, 11, 6), Ok);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, 20, 25, 20, 21), Ok);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, 30, 10, 33, 13), Ok);
@@ -120,25 +118,25 @@ TEST_F(Drawing, StraightLinesColourExactlyTheirPixels) {
   for (int x = 4; x <= 11; ++x) expected.insert({x, 6});
   for (int y = 21; y <= 25; ++y) expected.insert({20, y});
   for (int i = 0; i <= 3; ++i) expected.insert({30 + i, 10 + i});
-  EXPECT_EQ(Drawn(canvas, kWhite, kPen), expected);
+  EXPECT_EQ(Drawn(canvas, kWhite, kDarkGrey), expected);
 }
 
 TEST_F(Drawing, OnlyOnePixelPensAreMade) {
   GpPen* pen = nullptr;
-  EXPECT_EQ(GdipCreatePen1(kPen, 2.0f, UnitWorld, &pen), NotImplemented);
-  EXPECT_EQ(GdipCreatePen1(kPen, 1.0f, UnitPoint, &pen), NotImplemented);
-  EXPECT_EQ(GdipCreatePen1(kPen, -1.0f, UnitWorld, &pen), InvalidParameter);
+  EXPECT_EQ(GdipCreatePen1(kDarkGrey, 2.0f, UnitWorld, &pen), NotImplemented);
+  EXPECT_EQ(GdipCreatePen1(kDarkGrey, 1.0f, UnitPoint, &pen), NotImplemented);
+  EXPECT_EQ(GdipCreatePen1(kDarkGrey, -1.0f, UnitWorld, &pen), InvalidParameter);
   EXPECT_EQ(pen, nullptr);
   // Thinner pens draw one pixel wide, as on the platform.
   Canvas canvas(10, 5);
-  ASSERT_EQ(GdipCreatePen1(kPen, 0.0f, UnitPixel, &pen), Ok);
+  ASSERT_EQ(GdipCreatePen1(kDarkGrey, 0.0f, UnitPixel, &pen), Ok);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen, 1, 2, 8, 2), Ok);
-  EXPECT_EQ(Drawn(canvas, kWhite, kPen).size(), 8u);
+  EXPECT_EQ(Drawn(canvas, kWhite, kDarkGrey).size(), 8u);
   GdipDeletePen(pen);
 }
 
 TEST_F(Drawing, TranslucentPenBlendsOverTheTarget) {
-  Canvas canvas(10, 10, 0xFF0000FF);
+  Canvas canvas(10, 10, kBlue);
   Pen pen(0x80FF0000);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, 0, 5, 9, 5), Ok);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, 0, 0, 3, 3), Ok);
@@ -147,7 +145,7 @@ TEST_F(Drawing, TranslucentPenBlendsOverTheTarget) {
   EXPECT_NEAR(int(blended >> 16 & 0xFF), 0x80, 1);
   EXPECT_NEAR(int(blended & 0xFF), 0x7F, 1);
   EXPECT_EQ(canvas.At(2, 2), blended) << "straight and slanted lines blend alike";
-  EXPECT_EQ(canvas.At(4, 4), 0xFF0000FFu);
+  EXPECT_EQ(canvas.At(4, 4), kBlue);
 }
 
 // Lines with end points anywhere in the int range draw only their visible part.
@@ -180,9 +178,10 @@ class FarLine : public Drawing, public ::testing::WithParamInterface<FarCase> {}
 TEST_P(FarLine, DrawsItsVisiblePart) {
   const FarCase& line = GetParam();
   Canvas canvas(64, 64);
-  Pen pen(kPen);
+  Pen pen(kDarkGrey);
   ASSERT_EQ(GdipDrawLineI(canvas.graphics, pen.pen, line.x1, line.y1, line.x2, line.y2), Ok);
-  EXPECT_EQ(Drawn(canvas, kWhite, kPen), std::set<Pixel>(line.visible.begin(), line.visible.end()));
+  EXPECT_EQ(Drawn(canvas, kWhite, kDarkGrey),
+            std::set<Pixel>(line.visible.begin(), line.visible.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,13 +213,13 @@ class FarPiece : public Drawing, public ::testing::WithParamInterface<SameLine> 
 TEST_P(FarPiece, ColoursTheSamePixelsAsANearPiece) {
   const SameLine& line = GetParam();
   Canvas far_canvas(64, 64), near_canvas(64, 64);
-  Pen pen(kPen);
+  Pen pen(kDarkGrey);
   GdipDrawLineI(far_canvas.graphics, pen.pen, line.far[0], line.far[1], line.far[2], line.far[3]);
   GdipDrawLineI(near_canvas.graphics, pen.pen, line.near[0], line.near[1], line.near[2],
                 line.near[3]);
-  const std::set<Pixel> drawn = Drawn(far_canvas, kWhite, kPen);
+  const std::set<Pixel> drawn = Drawn(far_canvas, kWhite, kDarkGrey);
   EXPECT_EQ(drawn.size(), 64u) << "one pixel per step across the whole target";
-  EXPECT_EQ(drawn, Drawn(near_canvas, kWhite, kPen));
+  EXPECT_EQ(drawn, Drawn(near_canvas, kWhite, kDarkGrey));
 }
 
 // y = 20 + x / 4 and x = 20 + y / 4.
@@ -236,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Drawing, ThousandsOfFarLinesTakeNoTime) {
   Canvas canvas(64, 64);
-  Pen pen(kPen);
+  Pen pen(kDarkGrey);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 20000; ++i) {
     const int far = INT_MAX - i;
@@ -249,8 +248,8 @@ TEST_F(Drawing, ThousandsOfFarLinesTakeNoTime) {
 class Image : public Drawing {
  protected:
   // 3 x 2: a red row over a row of blue, green and blue.
-  Image() : source(3, 2, 0xFF0000FF) {
-    Pen red(0xFFFF0000), green(0xFF00FF00);
+  Image() : source(3, 2, kBlue) {
+    Pen red(kRed), green(kGreen);
     GdipDrawLineI(source.graphics, red.pen, 0, 0, 2, 0);
     GdipDrawLineI(source.graphics, green.pen, 1, 1, 1, 1);
   }
@@ -287,22 +286,22 @@ INSTANTIATE_TEST_SUITE_P(Images, ImagePlacement,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(Drawing, ImageBlendsItsTransparentPixelsOverTheTarget) {
-  Canvas source(2, 1, 0x00000000), target(2, 1, 0xFF00FF00);
-  Pen red(0xFFFF0000);
+  Canvas source(2, 1, 0x00000000), target(2, 1, kGreen);
+  Pen red(kRed);
   GdipDrawLineI(source.graphics, red.pen, 0, 0, 0, 0);
   ASSERT_EQ(GdipDrawImageI(target.graphics, source.bitmap, 0, 0), Ok);
-  EXPECT_EQ(target.At(0, 0), 0xFFFF0000u);
-  EXPECT_EQ(target.At(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(target.At(0, 0), kRed);
+  EXPECT_EQ(target.At(1, 0), kGreen);
 }
 
 TEST_F(Drawing, ImageDrawnOntoItselfMovesACopy) {
   Canvas canvas(4, 1, kWhite);
-  Pen red(0xFFFF0000);
+  Pen red(kRed);
   GdipDrawLineI(canvas.graphics, red.pen, 0, 0, 1, 0);
   ASSERT_EQ(GdipDrawImageI(canvas.graphics, canvas.bitmap, 1, 0), Ok);
-  EXPECT_EQ(canvas.At(0, 0), 0xFFFF0000u);
-  EXPECT_EQ(canvas.At(1, 0), 0xFFFF0000u);
-  EXPECT_EQ(canvas.At(2, 0), 0xFFFF0000u);
+  EXPECT_EQ(canvas.At(0, 0), kRed);
+  EXPECT_EQ(canvas.At(1, 0), kRed);
+  EXPECT_EQ(canvas.At(2, 0), kRed);
   EXPECT_EQ(canvas.At(3, 0), kWhite);
 }
 
@@ -320,12 +319,12 @@ TEST_F(Drawing, TwoGraphicsDrawIntoOneBitmap) {
   Canvas canvas(4, 1, kWhite);
   GpGraphics* second = nullptr;
   ASSERT_EQ(GdipGetImageGraphicsContext(canvas.bitmap, &second), Ok);
-  Pen red(0xFFFF0000);
+  Pen red(kRed);
   EXPECT_EQ(GdipDrawLineI(second, red.pen, 0, 0, 0, 0), Ok);
   EXPECT_EQ(GdipDeleteGraphics(second), Ok);
   EXPECT_EQ(GdipDrawLineI(canvas.graphics, red.pen, 3, 0, 3, 0), Ok);
-  EXPECT_EQ(canvas.At(0, 0), 0xFFFF0000u);
-  EXPECT_EQ(canvas.At(3, 0), 0xFFFF0000u);
+  EXPECT_EQ(canvas.At(0, 0), kRed);
+  EXPECT_EQ(canvas.At(3, 0), kRed);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/gdiplus_suite.h"
+#include "support/palette_colours.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -126,9 +127,9 @@ class Saving : public Encoders {
     GdipCreateBitmapFromScan0(30, 20, 0, PixelFormat32bppARGB, nullptr, &bitmap);
     GpGraphics* graphics = nullptr;
     GdipGetImageGraphicsContext(bitmap, &graphics);
-    GdipGraphicsClear(graphics, 0xFFFFFFFF);
+    GdipGraphicsClear(graphics, kWhite);
     GpPen* pen = nullptr;
-    GdipCreatePen1(0xFFFF0000, 1, UnitWorld, &pen);
+    GdipCreatePen1(kRed, 1, UnitWorld, &pen);
     GdipDrawLineI(graphics, pen, 0, 7, 29, 7);
     GdipDeletePen(pen);
     GdipDeleteGraphics(graphics);
@@ -160,8 +161,8 @@ TEST_P(SavesAs, AFileQtReadsBackInThatFormat) {
   ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
   EXPECT_EQ(image.size(), QSize(30, 20));
   if (saved.lossless) {
-    EXPECT_EQ(image.pixel(12, 7), 0xFFFF0000u);
-    EXPECT_EQ(image.pixel(12, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(image.pixel(12, 7), kRed);
+    EXPECT_EQ(image.pixel(12, 8), kWhite);
   }
   EXPECT_TRUE(QFile::remove(path));
 }

@@ -14,14 +14,12 @@
 
 #include "standin/testing.h"
 #include "support/gdiplus_suite.h"
+#include "support/palette_colours.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
-
-constexpr ARGB kWhite = Canvas::kWhite;
-constexpr ARGB kRed = 0xFFFF0000;
 
 struct Box {
   int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
@@ -145,7 +143,7 @@ TEST_F(Text, VerticalTextIsHorizontalTextTurnedClockwise) {
 
 TEST_F(Text, InkIsTheBrushColourOverTheBackground) {
   GpSolidFill* blue = nullptr;
-  ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &blue), Ok);
+  ASSERT_EQ(GdipCreateSolidFill(kBlue, &blue), Ok);
   for (const bool down : {false, true}) {
     Canvas reds(60, 60), blues(60, 60);
     Draw(reds, u"12345", 5, 5, down);
@@ -265,20 +263,20 @@ TEST_F(Text, StampedTextIsQPaintersTextPixelForPixel) {
     bool big = false;
   };
   const Case cases[] = {
-      {u"0123456789", 3, 20, false, 0xFF0000FF},
-      {u"865", 10.25f, 7.5f, true, 0xFFFF0000},
+      {u"0123456789", 3, 20, false, kBlue},
+      {u"865", 10.25f, 7.5f, true, kRed},
       {u"\u041F\u043B\u043E\u0449\u0430\u0434\u044C 12,5", 0.7f, 30.33f, false, 0xFF202020},
       {u"x\u221A\u221E\u0436", 20.5f, 44.875f, false, 0xFF10C040},
-      {u"17", -3.5f, 40, false, 0xFF0000FF},        // cut at the left
-      {u"40961", 60.9f, 2.2f, false, 0xFFFF0000},   // cut at the right
-      {u"31415", 30.01f, 50.6f, true, 0xFF0000FF},  // cut at the bottom
-      {u"27", 5, -6.3f, true, 0xFF000000},          // cut at the top
-      {u"8", 12.4f, 1.6f, false, 0xFFFFFFFF, true},
+      {u"17", -3.5f, 40, false, kBlue},        // cut at the left
+      {u"40961", 60.9f, 2.2f, false, kRed},    // cut at the right
+      {u"31415", 30.01f, 50.6f, true, kBlue},  // cut at the bottom
+      {u"27", 5, -6.3f, true, kBlack},         // cut at the top
+      {u"8", 12.4f, 1.6f, false, kWhite, true},
       // Numbers are composed from their characters: kerned pairs and the minus sign.
-      {u"-2147483648", 1, 10, false, 0xFF0000FF},
-      {u"2111171", 2.5f, 30, false, 0xFF000000},
-      {u"-1101", 30, 1.25f, true, 0xFFFF0000},
-      {u"11-1", 50.75f, 3, true, 0xFF0000FF},
+      {u"-2147483648", 1, 10, false, kBlue},
+      {u"2111171", 2.5f, 30, false, kBlack},
+      {u"-1101", 30, 1.25f, true, kRed},
+      {u"11-1", 50.75f, 3, true, kBlue},
       {u"1-11", 4, 40.5f, false, 0xFF123456, true},
   };
   GpFont* big = NewFont(40, FontStyleRegular, UnitPixel);

@@ -14,6 +14,7 @@
 #include "standin/testing.h"
 
 #include "support/gdiplus_suite.h"
+#include "support/palette_colours.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -21,7 +22,6 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr ARGB kBackground = 0xFF204060;
-constexpr ARGB kPen = 0xFFFF0000;
 
 // The parts of a widget that Qt repainted.
 class Repaints : public QObject {
@@ -54,7 +54,7 @@ class Window : public GdiplusSuite {
     dc = GetDC(window);
     ASSERT_NE(dc, nullptr);
     ASSERT_EQ(GdipCreateFromHDC(dc, &graphics), Ok);
-    ASSERT_EQ(GdipCreatePen1(kPen, 1, UnitWorld, &pen), Ok);
+    ASSERT_EQ(GdipCreatePen1(kRed, 1, UnitWorld, &pen), Ok);
   }
 
   void TearDown() override {
@@ -82,8 +82,8 @@ TEST_F(Window, DrawingShowsInTheClientArea) {
   const QImage shown = Shown();
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.pixel(5, 5), kBackground);
-  EXPECT_EQ(shown.pixel(10, 20), kPen);
-  EXPECT_EQ(shown.pixel(60, 20), kPen);
+  EXPECT_EQ(shown.pixel(10, 20), kRed);
+  EXPECT_EQ(shown.pixel(60, 20), kRed);
   EXPECT_EQ(shown.pixel(61, 20), kBackground);
   EXPECT_EQ(shown.pixel(35, 21), kBackground);
 }
@@ -110,12 +110,12 @@ TEST_F(Window, ImageDrawnThroughTheDeviceContextShows) {
   GpGraphics* back = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromScan0(20, 10, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
   ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &back), Ok);
-  ASSERT_EQ(GdipGraphicsClear(back, 0xFF00FF00), Ok);
+  ASSERT_EQ(GdipGraphicsClear(back, kGreen), Ok);
   ASSERT_EQ(GdipGraphicsClear(graphics, kBackground), Ok);
   ASSERT_EQ(GdipDrawImageI(graphics, bitmap, 30, 40), Ok);
   const QImage shown = Shown();
-  EXPECT_EQ(shown.pixel(30, 40), 0xFF00FF00u);
-  EXPECT_EQ(shown.pixel(49, 49), 0xFF00FF00u);
+  EXPECT_EQ(shown.pixel(30, 40), kGreen);
+  EXPECT_EQ(shown.pixel(49, 49), kGreen);
   EXPECT_EQ(shown.pixel(50, 49), kBackground);
   EXPECT_EQ(shown.pixel(29, 40), kBackground);
   GdipDeleteGraphics(back);
@@ -126,7 +126,7 @@ TEST_F(Window, ReleasedDeviceContextFailsWithoutDrawing) {
   ASSERT_EQ(GdipGraphicsClear(graphics, kBackground), Ok);
   ReleaseDC(window, dc);
   dc = nullptr;
-  EXPECT_NE(GdipGraphicsClear(graphics, 0xFFFFFFFF), Ok);
+  EXPECT_NE(GdipGraphicsClear(graphics, kWhite), Ok);
   EXPECT_NE(GdipDrawLineI(graphics, pen, 0, 0, 50, 0), Ok);
   EXPECT_EQ(Shown().pixel(5, 0), kBackground);
 }
@@ -134,7 +134,7 @@ TEST_F(Window, ReleasedDeviceContextFailsWithoutDrawing) {
 TEST_F(Window, DestroyedWindowFailsWithoutDrawing) {
   DestroyWindow(window);
   dc = nullptr;
-  EXPECT_NE(GdipGraphicsClear(graphics, 0xFFFFFFFF), Ok);
+  EXPECT_NE(GdipGraphicsClear(graphics, kWhite), Ok);
   EXPECT_NE(GdipDrawLineI(graphics, pen, 0, 0, 50, 0), Ok);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Window, DrawingFollowsTheSurfaceWhenTheWindowGrows) {
   ASSERT_EQ(GdipGraphicsClear(graphics, kBackground), Ok);
   ASSERT_EQ(GdipDrawLineI(graphics, pen, 310, 5, 320, 5), Ok);
   const QImage shown = Shown();
-  EXPECT_EQ(shown.pixel(315, 5), kPen);
+  EXPECT_EQ(shown.pixel(315, 5), kRed);
   EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), kBackground);
 }
 

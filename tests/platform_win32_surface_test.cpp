@@ -12,14 +12,13 @@
 #include <QWidget>
 
 #include "standin/testing.h"
+#include "support/palette_colours.h"
 #include "support/window_suite.h"
 
 namespace {
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
-
-constexpr ARGB kRed = 0xFFFF0000;
 
 class Surface : public WindowSuite {
  protected:
@@ -63,8 +62,8 @@ TEST_F(Surface, StartsWhiteAtTheClientSize) {
   RECT client{};
   GetClientRect(window, &client);
   EXPECT_EQ(shown.size(), QSize(client.right, client.bottom));
-  EXPECT_EQ(shown.pixel(0, 0), 0xFFFFFFFFu);
-  EXPECT_EQ(shown.pixel(client.right - 1, client.bottom - 1), 0xFFFFFFFFu);
+  EXPECT_EQ(shown.pixel(0, 0), kWhite);
+  EXPECT_EQ(shown.pixel(client.right - 1, client.bottom - 1), kWhite);
 }
 
 TEST_F(Surface, GrowingKeepsThePixelsAtTheTopLeftAndAddsWhite) {
@@ -79,8 +78,8 @@ TEST_F(Surface, GrowingKeepsThePixelsAtTheTopLeftAndAddsWhite) {
   ASSERT_EQ(after.right, before.right + 40);
   const QImage shown = Shown();
   EXPECT_EQ(shown.pixel(before.right - 1, before.bottom - 1), kRed);
-  EXPECT_EQ(shown.pixel(before.right + 5, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(shown.pixel(10, before.bottom + 5), 0xFFFFFFFFu);
+  EXPECT_EQ(shown.pixel(before.right + 5, 10), kWhite);
+  EXPECT_EQ(shown.pixel(10, before.bottom + 5), kWhite);
   ReleaseDC(window, dc);
 }
 
@@ -101,10 +100,10 @@ TEST_F(Surface, DeviceContextsDrawOnlyWhileLive) {
     } else {
       EXPECT_EQ(ReleaseDC(window, dc), 1);
     }
-    EXPECT_NE(ClearThrough(dc, 0xFF0000FF), Ok) << "the context is gone";
+    EXPECT_NE(ClearThrough(dc, kBlue), Ok) << "the context is gone";
     EXPECT_EQ(Shown().pixel(5, 5), kRed) << "and drew nothing";
     const HDC reset = GetDC(window);
-    ASSERT_EQ(ClearThrough(reset, 0xFFFFFFFF), Ok);
+    ASSERT_EQ(ClearThrough(reset, kWhite), Ok);
     ReleaseDC(window, reset);
   }
 }

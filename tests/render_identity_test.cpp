@@ -6,6 +6,7 @@
 #include <QImage>
 #include <string>
 
+#include "plan/game.h"
 #include "support/bench_plans.h"
 #include "support/gdiplus_session.h"
 
@@ -21,7 +22,7 @@ constexpr View kViews[] = {{"origin", 0, 0, 0}, {"panned", -733, 419, -300}};
 
 QImage Render(const BenchPlan& plan, const View& view, BitmapObject* bitmap) {
   CGame game;
-  UsePlan(game, plan);
+  game.ApplyPlan(plan.values);
   game.shift_X = view.shift_X;
   game.shift_Y = view.shift_Y;
   game.row_offsets[0] = view.offset;

@@ -10,10 +10,10 @@
 
 #include <vector>
 
+#include "palette_colours.h"
+
 class Canvas {
  public:
-  static constexpr Gdiplus::ARGB kWhite = 0xFFFFFFFF;
-
   Canvas(int width, int height, Gdiplus::ARGB background = kWhite)
       : width_(width), height_(height) {
     using namespace Gdiplus::DllExports;
