@@ -10,6 +10,14 @@ namespace {
 
 bool WithinLength(int64_t value) { return value >= -kMaxLength && value <= kMaxLength; }
 
+// What a frame draws besides the rows: the room's four walls, and on the panel
+// six lines of figures and one per slot.
+constexpr int64_t kWallLines = 4;
+constexpr int64_t kPanelFigureLines = 6;
+// A row's own items: its right edge, slot label, first and last piece labels
+// and far joint; its planks add a joint and a number each.
+constexpr int64_t kItemsPerRow = 5;
+
 LimitBreach OutsideLength(int field, const char* pattern, int64_t value) {
   return {field, Say(pattern, value, -kMaxLength, kMaxLength)};
 }
@@ -55,12 +63,12 @@ std::optional<LimitBreach> FindLimitBreach(const PlanValues& plan) {
   if (std::llabs(rw) + (n + 1) * pw > kInt32Max)
     return LimitBreach{std::nullopt,
                        Say("the rows of this room and plank width reach past {}", kInt32Max)};
-  // Every row draws five items and a joint and a number per plank, a part plank
-  // counted whole; only the first row of a slot starts at its offset, which may
-  // lie far off. The walls and the panel's lines come on top.
+  // A part plank is counted whole; only the first row of a slot starts at its
+  // offset, which may lie far off.
   const int64_t rows = rw < 0 ? 0 : n * (rw / (n * pw) + 1);
-  const int64_t items =
-      rows * (2 * (std::llabs(rh) / ph) + 7) + 2 * n * (widest_offset / ph + 1) + 4 + 6 + n;
+  const int64_t planks_per_row = std::llabs(rh) / ph + 1;
+  const int64_t items = rows * (kItemsPerRow + 2 * planks_per_row) +
+                        2 * n * (widest_offset / ph + 1) + kWallLines + kPanelFigureLines + n;
   if (items > kMaxDrawnItems)
     return LimitBreach{std::nullopt,
                        Say("a frame of this plan draws up to {} lines and labels, more than {}",

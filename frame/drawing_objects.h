@@ -1,7 +1,7 @@
 // The small objects that hold the GDI+ handles the frame and the plan keep:
-// each is allocated with GdipAlloc, owns one handle, and for graphics and
-// bitmaps remembers the last failure of a call made through it. Failures are
-// recorded, never reported: drawing goes on.
+// each is allocated with GdipAlloc and owns one handle. Graphics remember the
+// last failure of a call made through them, a bitmap the status of its
+// creation. Failures are recorded, never reported: drawing goes on.
 #pragma once
 
 #include <windows.h>
@@ -25,10 +25,6 @@ struct GraphicsObject {
 struct BitmapObject {
   Gdiplus::GpBitmap* handle;
   Gdiplus::Status last_status;
-
-  void Record(Gdiplus::Status status) {
-    if (status != Gdiplus::Ok) last_status = status;
-  }
 };
 
 struct FontObject {

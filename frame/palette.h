@@ -26,4 +26,3 @@ inline Gdiplus::GpFont* HandleOf(const FontObject* font) { return font ? font->h
 inline Gdiplus::GpSolidFill* HandleOf(const BrushObject* brush) {
   return brush ? brush->handle : nullptr;
 }
-inline Gdiplus::GpPen* HandleOf(const PenObject* pen) { return pen ? pen->handle : nullptr; }

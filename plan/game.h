@@ -53,7 +53,10 @@ class CGame : public CDirect {
   std::optional<int32_t> MapX(int32_t x) const { return MapToScreen(x, scale, shift_X); }
   std::optional<int32_t> MapY(int32_t y) const { return MapToScreen(y, scale, shift_Y); }
 
-  WCHAR text_buffer[255];
+  // Room for any text the frame formats: the longest, the panel's area line,
+  // is 46 units; wsprintfW itself would write up to 1024.
+  static constexpr int kTextBufferUnits = 255;
+  WCHAR text_buffer[kTextBufferUnits];
   bool dragging_room;
   bool dragging_row;
   POINT cursor;

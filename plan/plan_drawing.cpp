@@ -19,6 +19,8 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr double kSlotLabelPixels = -20.0;
+// A plank's number stands this far, in model units, above the middle of its plank.
+constexpr int64_t kPlankNumberRaise = 5;
 
 // T(-20 / scale): the model y that puts a slot label about 20 pixels above the near wall.
 std::optional<int32_t> SlotLabelY(double scale) {
@@ -73,13 +75,13 @@ void CGame::DrawRows() {
   const uint32_t width = g_target ? g_target->width : 0, height = g_target ? g_target->height : 0;
   const ModelSpan across = VisibleSpan(scale, shift_X, width);
   const ModelSpan down = VisibleSpan(scale, shift_Y, height);
-  // Row i lies from i * pw to (i + 1) * pw; a plank's number stands ph / 2 - 5 below its joint.
+  // Row i lies from i * pw to (i + 1) * pw; a plank's number stands number_below its joint.
   const int64_t rows = LaidRowCount(plan);
   if (rows == 0) return;
   const double pw = plan.plank_width;
   const int64_t first_row = ClampToIndex(std::floor(across.low / pw) - 1, 0, rows);
   const int64_t end_row = ClampToIndex(std::floor(across.high / pw) + 1, 0, rows);
-  const int64_t number_below = ph / 2 - 5;
+  const int64_t number_below = ph / 2 - kPlankNumberRaise;
   const double joints_low = down.low - std::max<int64_t>(number_below, 0);
   const double joints_high = down.high - std::min<int64_t>(number_below, 0);
 
@@ -96,7 +98,7 @@ void CGame::DrawRows() {
         ClampToIndex(std::floor((joints_high - row.start) / ph) + 2, 0, row.planks);
     for (int64_t k = first_joint; k < end_joint; ++k) {
       line(PenRed, row.left, row.Joint(k), row.right, row.Joint(k));
-      number(BrushBlue, row.left, ph / 2 + row.Joint(k) - 5, row.first_plank + k, nullptr);
+      number(BrushBlue, row.left, row.Joint(k) + number_below, row.first_plank + k, nullptr);
     }
     line(PenRed, row.left, row.end, row.right, row.end);
     number(BrushRed, row.left, rh, row.LastPiece(), vertical);
