@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <string>
 
 #include "plan/game.h"
@@ -41,6 +42,14 @@ QImage Render(const BenchPlan& plan, const View& view, BitmapObject* bitmap) {
   return image;
 }
 
+// scripts/render_references.sh names a folder in TESSAVO_NEW_REFERENCES to
+// collect the frames that no longer match, as the references to replace.
+void KeepForNewReferences(const QImage& frame, const QString& file) {
+  const char* folder = std::getenv("TESSAVO_NEW_REFERENCES");
+  if (!folder) return;
+  EXPECT_TRUE(frame.save(QString(folder) + "/" + file)) << "could not keep the frame";
+}
+
 class RenderIdentity : public GdiplusSession {};
 
 TEST_F(RenderIdentity, FramesMatchTheReferencesPixelForPixel) {
@@ -49,10 +58,11 @@ TEST_F(RenderIdentity, FramesMatchTheReferencesPixelForPixel) {
     for (const View& view : kViews) {
       const std::string name = std::string(plan.name) + "_" + view.name;
       SCOPED_TRACE(name);
-      const QImage reference(
-          QString::fromStdString(std::string(TESSAVO_FIXTURES "/render_") + name + ".png"));
-      ASSERT_FALSE(reference.isNull()) << "missing reference image";
+      const QString file = QString::fromStdString("render_" + name + ".png");
+      const QImage reference(TESSAVO_FIXTURES "/" + file);
       const QImage frame = Render(plan, view, bitmap_);
+      if (frame != reference) KeepForNewReferences(frame, file);
+      ASSERT_FALSE(reference.isNull()) << "missing reference image";
       ASSERT_EQ(frame.size(), reference.size());
       int differing = 0;
       for (int y = 0; y < frame.height(); ++y) {
