@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/offset_fit.h"
-#include "plan/game.h"
+#include "core/plan_values.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ void BM_Fit(benchmark::State& state, PlanValues plan) {
   for (auto _ : state) benchmark::DoNotOptimize(FitOffsets(plan, slots, LayingRules{}));
 }
 
-const PlanValues kDefault = CGame().CurrentPlan();
+const PlanValues kDefault = DefaultPlan();
 // Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
 const PlanValues kHall{.scale = 0.01,
                        .room_width = 100000,

@@ -46,7 +46,7 @@ class CGame : public CDirect {
   // Draws the rows and the room into a picture of the room at the current scale
   // and writes it as "123.bmp"; the view and the target are as before afterwards.
   bool WriteImage();
-  int LookupEncoder(const WCHAR* mimeType, CLSID* clsid);
+  int LookupEncoder(const WCHAR* mime_type, CLSID* clsid);
 
   // Model-to-screen mapping: shift + x * scale truncated toward zero; nothing
   // when the point cannot be placed in 32 bits (a vanishing, huge or non-finite scale).

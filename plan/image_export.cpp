@@ -35,7 +35,7 @@ std::basic_string<WCHAR> Widen(const std::string& ascii) { return {ascii.begin()
 
 }  // namespace
 
-int CGame::LookupEncoder(const WCHAR* mimeType, CLSID* clsid) {
+int CGame::LookupEncoder(const WCHAR* mime_type, CLSID* clsid) {
   UINT count = 0;
   UINT size = 0;
   GdipGetImageEncodersSize(&count, &size);
@@ -45,8 +45,8 @@ int CGame::LookupEncoder(const WCHAR* mimeType, CLSID* clsid) {
   GdipGetImageEncoders(count, size, encoders);
   int found = -1;
   for (UINT i = 0; i < count && found < 0; ++i) {
-    if (std::char_traits<WCHAR>::compare(encoders[i].MimeType, mimeType,
-                                         std::char_traits<WCHAR>::length(mimeType) + 1) == 0) {
+    if (std::char_traits<WCHAR>::compare(encoders[i].MimeType, mime_type,
+                                         std::char_traits<WCHAR>::length(mime_type) + 1) == 0) {
       *clsid = encoders[i].Clsid;
       found = static_cast<int>(i);
     }

@@ -120,7 +120,7 @@ TEST_F(MessageBox, OwnerIsRepaintedWhileTheBoxIsUp) {
     EXPECT_EQ(MessageBoxA(owner, "text", "caption", MB_OK), IDOK);
     EXPECT_EQ(paints, std::vector<bool>{true}) << "one WM_PAINT, with the box up";
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].ownerRepainted);
+    EXPECT_TRUE(boxes.shown()[0].owner_repainted);
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(MessageBox, AValidOwnerIsNotRepainted) {
   EXPECT_EQ(MessageBoxA(owner, "text", "caption", MB_OK), IDOK);
   EXPECT_TRUE(paints.empty());
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_FALSE(boxes.shown()[0].ownerRepainted);
+  EXPECT_FALSE(boxes.shown()[0].owner_repainted);
 }
 
 TEST_F(MessageBox, PostedMessagesAreDispatchedWhileTheBoxIsUp) {

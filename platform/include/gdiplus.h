@@ -22,7 +22,8 @@ typedef INT PixelFormat;
 #define PixelFormatGDI 0x00020000
 #define PixelFormatAlpha 0x00040000
 #define PixelFormatCanonical 0x00200000
-#define PixelFormat32bppARGB (10 | (32 << 8) | PixelFormatAlpha | PixelFormatGDI | PixelFormatCanonical)
+#define PixelFormat32bppARGB \
+  (10 | (32 << 8) | PixelFormatAlpha | PixelFormatGDI | PixelFormatCanonical)
 
 enum Status {
   Ok = 0,
@@ -49,7 +50,15 @@ enum Status {
 };
 typedef Status GpStatus;
 
-enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2, UnitPoint = 3, UnitInch = 4, UnitDocument = 5, UnitMillimeter = 6 };
+enum Unit {
+  UnitWorld = 0,
+  UnitDisplay = 1,
+  UnitPixel = 2,
+  UnitPoint = 3,
+  UnitInch = 4,
+  UnitDocument = 5,
+  UnitMillimeter = 6
+};
 typedef Unit GpUnit;
 
 enum FontStyle {
@@ -171,7 +180,7 @@ GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollec
                                                  GpFontFamily** family);
 GpStatus WINGDIPAPI GdipGetGenericFontFamilySansSerif(GpFontFamily** family);
 GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family);
-GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, Unit unit,
+GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, Unit unit,
                                    GpFont** font);
 GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font);
 
@@ -180,10 +189,11 @@ GpStatus WINGDIPAPI GdipDeleteBrush(GpBrush* brush);
 GpStatus WINGDIPAPI GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen);
 GpStatus WINGDIPAPI GdipDeletePen(GpPen* pen);
 
-GpStatus WINGDIPAPI GdipGetImageEncodersSize(UINT* numEncoders, UINT* size);
-GpStatus WINGDIPAPI GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders);
-GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* clsidEncoder,
-                                        const EncoderParameters* encoderParams);
+GpStatus WINGDIPAPI GdipGetImageEncodersSize(UINT* num_encoders, UINT* size);
+GpStatus WINGDIPAPI GdipGetImageEncoders(UINT num_encoders, UINT size, ImageCodecInfo* encoders);
+GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename,
+                                        const CLSID* clsid_encoder,
+                                        const EncoderParameters* encoder_params);
 
 }  // extern "C"
 }  // namespace DllExports

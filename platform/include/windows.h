@@ -267,11 +267,11 @@ typedef tagPAINTSTRUCT PAINTSTRUCT;
 extern "C" {
 #endif
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND parent, HMENU menu,
+ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class);
+HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
+                            int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
-BOOL WINAPI ShowWindow(HWND window, int showCommand);
+BOOL WINAPI ShowWindow(HWND window, int show_command);
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -279,14 +279,14 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HGDIOBJ WINAPI GetStockObject(int object);
-HINSTANCE WINAPI GetModuleHandleA(LPCSTR moduleName);
+HINSTANCE WINAPI GetModuleHandleA(LPCSTR module_name);
 
-BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void WINAPI PostQuitMessage(int exitCode);
+void WINAPI PostQuitMessage(int exit_code);
 UINT WINAPI RegisterWindowMessageA(LPCSTR name);
 
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
@@ -307,15 +307,15 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // Code page 1251 only, flags 0. A length of -1 reads up to and including the
 // terminator; a wide length of 0 asks for the number of code units needed.
-int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte, int multiByteLength,
-                               LPWSTR wide, int wideLength);
+int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH multi_byte, int multi_byte_length,
+                               LPWSTR wide, int wide_length);
 
 // Formats like the platform's wsprintfW: %d %i %u %x %X %c %s (UTF-16) and %%,
 // at most 1024 code units including the terminator.
 int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 
 // Defined by the application; on Linux the stand-in's main() calls it.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show_command);
 #ifdef __cplusplus
 }
 #endif

@@ -92,16 +92,16 @@ UINT EncodersBytes() {
 
 }  // namespace
 
-GpStatus WINGDIPAPI GdipGetImageEncodersSize(UINT* numEncoders, UINT* size) {
-  if (!numEncoders || !size) return InvalidParameter;
-  *numEncoders = standin::Encoders().size();
+GpStatus WINGDIPAPI GdipGetImageEncodersSize(UINT* num_encoders, UINT* size) {
+  if (!num_encoders || !size) return InvalidParameter;
+  *num_encoders = standin::Encoders().size();
   *size = EncodersBytes();
   return Ok;
 }
 
-GpStatus WINGDIPAPI GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders) {
+GpStatus WINGDIPAPI GdipGetImageEncoders(UINT num_encoders, UINT size, ImageCodecInfo* encoders) {
   const std::vector<standin::Encoder>& list = standin::Encoders();
-  if (!encoders || numEncoders != list.size()) return InvalidParameter;
+  if (!encoders || num_encoders != list.size()) return InvalidParameter;
   if (size < EncodersBytes()) return InsufficientBuffer;
   auto* strings = reinterpret_cast<WCHAR*>(encoders + list.size());
   auto store = [&strings](const QString& text) {

@@ -90,10 +90,10 @@ GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family) {
   return Ok;
 }
 
-GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, Unit unit,
+GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL em_size, INT style, Unit unit,
                                    GpFont** font) {
   if (!family || !font) return InvalidParameter;
-  const qreal pixels = emSize * PixelsPer(unit);
+  const qreal pixels = em_size * PixelsPer(unit);
   if (!(pixels > 0 && pixels <= kLargestPixels)) return InvalidParameter;
   standin::EnsureQtApplication();
   QFont face(family->name);

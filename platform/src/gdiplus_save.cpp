@@ -19,9 +19,9 @@ constexpr int kPngQuality = 80;
 // Encoder parameters (JPEG quality and the like) are ignored: each format
 // keeps Qt's defaults, but for PNG's compression level.
 GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename,
-                                        const CLSID* clsidEncoder, const EncoderParameters*) {
-  if (!image || !filename || !clsidEncoder) return InvalidParameter;
-  const standin::Encoder* encoder = standin::EncoderOf(*clsidEncoder);
+                                        const CLSID* clsid_encoder, const EncoderParameters*) {
+  if (!image || !filename || !clsid_encoder) return InvalidParameter;
+  const standin::Encoder* encoder = standin::EncoderOf(*clsid_encoder);
   if (!encoder) return UnknownImageFormat;
   // The named file itself is truncated and written, as on the platform: a
   // caller that wants the old file kept on failure writes a temporary one.

@@ -35,20 +35,20 @@ void ForgetClasses() { classes.clear(); }
 
 }  // namespace standin
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
-  if (!wndClass || !wndClass->lpfnWndProc || !wndClass->lpszClassName ||
-      IS_INTRESOURCE(wndClass->lpszClassName) || !*wndClass->lpszClassName) {
+ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class) {
+  if (!window_class || !window_class->lpfnWndProc || !window_class->lpszClassName ||
+      IS_INTRESOURCE(window_class->lpszClassName) || !*window_class->lpszClassName) {
     return 0;
   }
-  if (standin::FindClass(wndClass->lpszClassName)) return 0;
+  if (standin::FindClass(window_class->lpszClassName)) return 0;
   auto c = std::make_unique<standin::WindowClass>();
-  c->name = wndClass->lpszClassName;
+  c->name = window_class->lpszClassName;
   c->atom = static_cast<ATOM>(standin::kFirstAtom + standin::classes.size());
-  c->style = wndClass->style;
-  c->procedure = wndClass->lpfnWndProc;
-  c->instance = wndClass->hInstance;
-  if (wndClass->lpszMenuName && IS_INTRESOURCE(wndClass->lpszMenuName)) {
-    c->menu = LOWORD(wndClass->lpszMenuName);
+  c->style = window_class->style;
+  c->procedure = window_class->lpfnWndProc;
+  c->instance = window_class->hInstance;
+  if (window_class->lpszMenuName && IS_INTRESOURCE(window_class->lpszMenuName)) {
+    c->menu = LOWORD(window_class->lpszMenuName);
   }
   const ATOM atom = c->atom;
   standin::classes.push_back(std::move(c));

@@ -74,27 +74,27 @@ void FailNextCreateWindow(bool fail) { fail_next = fail; }
 
 }  // namespace standin
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND parent, HMENU menu,
+HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
+                            int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
   standin::EnsureQtApplication();
   if (std::exchange(standin::fail_next, false)) return nullptr;
-  const standin::WindowClass* window_class = standin::FindClass(className);
+  const standin::WindowClass* window_class = standin::FindClass(class_name);
   if (!window_class) return nullptr;
 
   standin::NameWindowClassForX11(standin::FromWindows1251(window_class->name.c_str()));
   standin::Window& window = standin::NewWindow(*window_class);
   const HWND handle = standin::HandleOf(window);
-  standin::BuildWidgets(window, standin::FromWindows1251(windowName), x, y,
+  standin::BuildWidgets(window, standin::FromWindows1251(window_name), x, y,
                         standin::FrameSize(width, height));
 
   window.min_track = standin::AskMinimumTrackSize(handle);
 
   const QRect frame = window.top->frameGeometry();
-  CREATESTRUCTA creation{param,      instance,       menu,
-                         parent,     frame.height(), frame.width(),
-                         frame.y(),  frame.x(),      static_cast<LONG>(style),
-                         windowName, className,      exStyle};
+  CREATESTRUCTA creation{param,       instance,       menu,
+                         parent,      frame.height(), frame.width(),
+                         frame.y(),   frame.x(),      static_cast<LONG>(style),
+                         window_name, class_name,     ex_style};
   if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation))) {
     return standin::Refused(window);
   }

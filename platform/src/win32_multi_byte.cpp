@@ -14,20 +14,20 @@ constexpr UINT kRussianCodePage = 1251;
 
 }  // namespace
 
-int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte, int multiByteLength,
-                               LPWSTR wide, int wideLength) {
-  if (codePage != kRussianCodePage || flags != 0 || !multiByte || multiByteLength == 0 ||
-      multiByteLength < -1 || wideLength < 0 || (wideLength > 0 && !wide)) {
+int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH multi_byte, int multi_byte_length,
+                               LPWSTR wide, int wide_length) {
+  if (code_page != kRussianCodePage || flags != 0 || !multi_byte || multi_byte_length == 0 ||
+      multi_byte_length < -1 || wide_length < 0 || (wide_length > 0 && !wide)) {
     return 0;
   }
   // -1 takes the terminator along, so that the result is terminated too.
-  const std::string_view bytes(multiByte, multiByteLength == -1
-                                              ? std::strlen(multiByte) + 1
-                                              : static_cast<size_t>(multiByteLength));
+  const std::string_view bytes(multi_byte, multi_byte_length == -1
+                                               ? std::strlen(multi_byte) + 1
+                                               : static_cast<size_t>(multi_byte_length));
   const QString text = standin::FromWindows1251(bytes);
   const int needed = static_cast<int>(text.size());
-  if (wideLength == 0) return needed;
-  if (wideLength < needed) return 0;
+  if (wide_length == 0) return needed;
+  if (wide_length < needed) return 0;
   std::copy_n(reinterpret_cast<const WCHAR*>(text.utf16()), needed, wide);
   return needed;
 }

@@ -94,14 +94,14 @@ void ClearQueue() {
 
 using standin::LiveWindow;
 
-BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max) {
   if (!msg || (window && !LiveWindow(window))) return -1;
   standin::EnsureQtApplication();
   // Called from the program's own loop, outside every Qt event handler: windows
   // destroyed from there can be deleted now, which Qt would not do on its own
   // without a running QEventLoop.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  standin::PumpMessage(msg, window, filterMin, filterMax, nullptr);
+  standin::PumpMessage(msg, window, filter_min, filter_max, nullptr);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -134,8 +134,8 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return target->window_class.procedure(window, message, wParam, lParam);
 }
 
-void WINAPI PostQuitMessage(int exitCode) {
-  standin::quit_code = exitCode;
+void WINAPI PostQuitMessage(int exit_code) {
+  standin::quit_code = exit_code;
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     dispatcher->wakeUp();
   }

@@ -6,12 +6,12 @@
 #include "win32_size_message.h"
 #include "win32_top_level.h"
 
-BOOL WINAPI ShowWindow(HWND window, int showCommand) {
+BOOL WINAPI ShowWindow(HWND window, int show_command) {
   standin::Window* target = standin::LiveWindow(window);
   if (!target || !target->top) return FALSE;
   standin::TopLevel* top = target->top;
   const BOOL was_visible = top->isVisible();
-  if (showCommand == SW_HIDE) {
+  if (show_command == SW_HIDE) {
     top->hide();
     return was_visible;
   }
@@ -23,7 +23,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand) {
     target->min_track = min_track;
     top->ApplyMinimumTrackSize();
   }
-  switch (showCommand) {
+  switch (show_command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
       top->showMinimized();

@@ -12,9 +12,9 @@ int white_brush;
 
 }  // namespace
 
-HINSTANCE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+HINSTANCE WINAPI GetModuleHandleA(LPCSTR module_name) {
   // The program is one module: no other name is loaded.
-  return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&process_module);
+  return module_name ? nullptr : reinterpret_cast<HINSTANCE>(&process_module);
 }
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {

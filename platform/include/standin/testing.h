@@ -75,7 +75,7 @@ struct ShownBox {
   std::string text;     // UTF-8, as the box displays it
   std::string caption;  // UTF-8
   UINT type;
-  bool ownerRepainted;  // the owner got a WM_PAINT while the box was up
+  bool owner_repainted;  // the owner got a WM_PAINT while the box was up
 };
 
 // While it lives, every MessageBoxA that opens is recorded and answered with
