@@ -1,8 +1,7 @@
 // The information panel: its lines, their values and their place.
 #include <gtest/gtest.h>
 
-#include <limits>
-
+#include "core/int32_range.h"
 #include "plan/game.h"
 #include "standin/testing.h"
 #include "support/gdiplus_session.h"
@@ -84,8 +83,8 @@ TEST_F(InfoPanel, PlankEstimate) {
 }
 
 TEST_F(InfoPanel, AreaBeyond32BitsShowsItsTrueValue) {
-  game.room_width = std::numeric_limits<int32_t>::max();
-  game.room_height = std::numeric_limits<int32_t>::min();
+  game.room_width = kInt32Max;
+  game.room_height = kInt32Min;
   EXPECT_EQ(Panel()[0].text, u"Площадь комнаты = -4611686016279904256 кв.ед");
 }
 
