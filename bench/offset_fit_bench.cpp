@@ -15,7 +15,6 @@ void BM_Fit(benchmark::State& state, PlanValues plan) {
 }
 
 const PlanValues kDefault = DefaultPlan();
-// Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
 const PlanValues kHall{.scale = 0.01,
                        .room_width = 100000,
                        .room_height = 100000,

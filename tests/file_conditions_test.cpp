@@ -287,15 +287,12 @@ INSTANTIATE_TEST_SUITE_P(Conditions, FileCondition, testing::ValuesIn(kCondition
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two plans of different lengths, so that a torn file shows.
-const PlanValues kShortPlan{.shift_X = 1,
-                            .shift_Y = 2,
-                            .scale = 0.5,
-                            .room_width = 3250,
-                            .room_height = 2780,
-                            .plank_width = 194,
-                            .plank_height = 1215,
-                            .row_count = 2,
-                            .row_offsets = {0, 0}};
+const PlanValues kShortPlan = [] {
+  PlanValues plan = DefaultPlan();
+  plan.shift_X = 1;
+  plan.shift_Y = 2;
+  return plan;
+}();
 PlanValues LongPlan() {
   PlanValues plan{.shift_X = 3,
                   .shift_Y = 4,

@@ -180,7 +180,6 @@ TEST_F(PlanLayout, SpecialLayouts) {
 
 // The layout the companion reports is the one drawn, label for label.
 TEST_F(PlanLayout, LaidRowsAreTheDrawnRows) {
-  // Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
   const struct {
     const char* name;
     PlanValues plan;

@@ -30,68 +30,41 @@ std::vector<LaidRow> PlayRows(const PlanValues& plan) {
   return rows;
 }
 
-// Shift X and Y, scale, room width and height, plank width and length, row count and offsets.
+struct Size {
+  int32_t width;
+  int32_t height;
+};
+
+// A floor at scale 1, which the layout does not read: the room, the plank (its
+// height is its length along the rows) and one slot for each offset.
+PlanValues Floor(Size room, Size plank, std::vector<int32_t> offsets) {
+  const auto slots = static_cast<int32_t>(offsets.size());
+  return {.scale = 1,
+          .room_width = room.width,
+          .room_height = room.height,
+          .plank_width = plank.width,
+          .plank_height = plank.height,
+          .row_count = slots,
+          .row_offsets = std::move(offsets)};
+}
+
 const struct {
   const char* name;
   PlanValues plan;
 } kPlans[] = {
     {"default plan", DefaultPlan()},
-    {"blocks",
-     {.scale = 1,
-      .room_width = 20000,
-      .room_height = 6000,
-      .plank_width = 70,
-      .plank_height = 350,
-      .row_count = 2,
-      .row_offsets = {0, 120}}},
+    {"blocks", Floor({.width = 20000, .height = 6000}, {.width = 70, .height = 350}, {0, 120})},
     {"plank longer than the room",
-     {.scale = 1,
-      .room_width = 2000,
-      .room_height = 500,
-      .plank_width = 100,
-      .plank_height = 1380,
-      .row_count = 3,
-      .row_offsets = {100, 1300, -2000}}},
+     Floor({.width = 2000, .height = 500}, {.width = 100, .height = 1380}, {100, 1300, -2000})},
     {"offsets many rooms past the far wall",
-     {.scale = 1,
-      .room_width = 3000,
-      .room_height = 700,
-      .plank_width = 50,
-      .plank_height = 300,
-      .row_count = 2,
-      .row_offsets = {5000, 2100}}},
+     Floor({.width = 3000, .height = 700}, {.width = 50, .height = 300}, {5000, 2100})},
     {"offsets far above the near wall",
-     {.scale = 1,
-      .room_width = 3000,
-      .room_height = 700,
-      .plank_width = 50,
-      .plank_height = 300,
-      .row_count = 2,
-      .row_offsets = {-5000, -1}}},
+     Floor({.width = 3000, .height = 700}, {.width = 50, .height = 300}, {-5000, -1})},
     {"room of no height",
-     {.scale = 1,
-      .room_width = 1000,
-      .room_height = 0,
-      .plank_width = 40,
-      .plank_height = 300,
-      .row_count = 2,
-      .row_offsets = {-650, 80}}},
+     Floor({.width = 1000, .height = 0}, {.width = 40, .height = 300}, {-650, 80})},
     {"room of negative height",
-     {.scale = 1,
-      .room_width = 1000,
-      .room_height = -700,
-      .plank_width = 40,
-      .plank_height = 300,
-      .row_count = 3,
-      .row_offsets = {-2000, -700, 90}}},
-    {"one plank a row",
-     {.scale = 1,
-      .room_width = 500,
-      .room_height = 1215,
-      .plank_width = 10,
-      .plank_height = 1215,
-      .row_count = 1,
-      .row_offsets = {0}}},
+     Floor({.width = 1000, .height = -700}, {.width = 40, .height = 300}, {-2000, -700, 90})},
+    {"one plank a row", Floor({.width = 500, .height = 1215}, {.width = 10, .height = 1215}, {0})},
 };
 
 TEST(RowLayout, IsTheDrawingsProcedure) {
