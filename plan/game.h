@@ -54,7 +54,7 @@ class CGame : public CDirect {
   std::optional<int32_t> MapY(int32_t y) const { return MapToScreen(y, scale, shift_Y); }
 
   // Room for any text the frame formats: the longest, the panel's area line,
-  // is 46 units; wsprintfW itself would write up to 1024.
+  // is 44 units and the terminator; wsprintfW itself would write up to 1024.
   static constexpr int kTextBufferUnits = 255;
   WCHAR text_buffer[kTextBufferUnits];
   bool dragging_room;
