@@ -5,10 +5,17 @@
 
 #include <cstdint>
 
+// Whether the AVX2 blend is built; whether it runs, the processor tells.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define STANDIN_WIDE_BLEND 1
+#else
+#define STANDIN_WIDE_BLEND 0
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
+#if STANDIN_WIDE_BLEND
 #include <immintrin.h>
 #endif
 
@@ -66,8 +73,7 @@ inline void BlendInkGroup(uint32_t* pixels, const uint32_t* ink) {
 #endif
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define STANDIN_WIDE_BLEND 1
+#if STANDIN_WIDE_BLEND
 // ScaleWords for sixteen lanes.
 __attribute__((target("avx2"))) inline __m256i ScaleWordsWide(__m256i x, __m256i a257) {
   return _mm256_avg_epu16(_mm256_mulhi_epu16(_mm256_add_epi16(x, x), a257), _mm256_setzero_si256());

@@ -10,7 +10,7 @@
 
 #include "gdiplus_coverage_blend.h"
 #include "gdiplus_draw_target.h"
-#include "standin/testing.h"
+#include "gdiplus_text_switches.h"
 
 namespace standin {
 
@@ -116,38 +116,50 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
 
 namespace {
 
+// A glyph wholly inside the target, group by group: `BlendGroup` is all that
+// differs between instruction sets.
+template <void (*BlendGroup)(uint32_t* pixels, const uint32_t* ink)>
 void BlendGroups(uint32_t* top_left, const GlyphMask& glyph) {
   const uint32_t* ink = glyph.ink.data();
   for (const qsizetype start : glyph.starts) {
-    BlendInkGroup(top_left + start, ink);
+    BlendGroup(top_left + start, ink);
     ink += kGroupPixels;
   }
 }
 
-#if defined(STANDIN_WIDE_BLEND)
-__attribute__((target("avx2"))) void BlendGroupsWide(uint32_t* top_left, const GlyphMask& glyph) {
-  const uint32_t* ink = glyph.ink.data();
-  for (const qsizetype start : glyph.starts) {
-    BlendInkGroupWide(top_left + start, ink);
-    ink += kGroupPixels;
-  }
+using GlyphBlend = void (*)(uint32_t* top_left, const GlyphMask& glyph);
+
+#if STANDIN_WIDE_BLEND
+// The loop built for AVX2, everything it calls inlined: a loop built for any
+// processor would call the wide group blend, not inline it.
+__attribute__((target("avx2"), flatten)) void BlendGroupsWide(uint32_t* top_left,
+                                                              const GlyphMask& glyph) {
+  BlendGroups<BlendInkGroupWide>(top_left, glyph);
 }
 
-const bool has_wide_blend = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-#else
-const bool has_wide_blend = false;
+// Asked on first use, not before main: the answer does not change.
+bool ProcessorHasAvx2() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return has;
+}
 #endif
-bool base_instructions_only = false;
+
+// The widest blend the processor runs, unless a test asked for the base one.
+GlyphBlend ChosenBlend() {
+#if STANDIN_WIDE_BLEND
+  if (!stamp_with_base_instructions && ProcessorHasAvx2()) return BlendGroupsWide;
+#endif
+  return BlendGroups<BlendInkGroup>;
+}
 
 }  // namespace
-
-void testing::StampTextWithBaseInstructions(bool on) { base_instructions_only = on; }
 
 void StampGlyphs(QImage& target, std::span<const GlyphMask* const> glyphs, QPoint whole) {
   auto* const pixels = reinterpret_cast<uint32_t*>(target.bits());
   const qsizetype stride = target.bytesPerLine() / 4;
   const int width = target.width();
   const int height = target.height();
+  const GlyphBlend blend = ChosenBlend();
   for (const GlyphMask* glyph : glyphs) {
     const QPoint corner = whole + glyph->offset;
     if (corner.x() >= 0 && corner.y() >= 0 && corner.x() + glyph->width <= width &&
@@ -158,14 +170,7 @@ void StampGlyphs(QImage& target, std::span<const GlyphMask* const> glyphs, QPoin
           glyph->starts.push_back(group.row * stride + group.column);
         glyph->stride = stride;
       }
-      uint32_t* const top_left = pixels + corner.y() * stride + corner.x();
-#if defined(STANDIN_WIDE_BLEND)
-      if (has_wide_blend && !base_instructions_only) {
-        BlendGroupsWide(top_left, *glyph);
-        continue;
-      }
-#endif
-      BlendGroups(top_left, *glyph);
+      blend(pixels + corner.y() * stride + corner.x(), *glyph);
       continue;
     }
     // Cut by the target's edges: pixel by pixel.

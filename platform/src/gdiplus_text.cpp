@@ -7,14 +7,8 @@
 
 #include "gdiplus_draw_target.h"
 #include "gdiplus_objects.h"
+#include "gdiplus_text_switches.h"
 #include "gdiplus_trace.h"
-#include "standin/testing.h"
-
-namespace {
-bool text_through_qpainter = false;
-}  // namespace
-
-void standin::testing::DrawTextThroughQPainter(bool on) { text_through_qpainter = on; }
 
 namespace Gdiplus::DllExports {
 
@@ -55,7 +49,7 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   const ARGB color = FillOf(brush)->color;
   // Opaque text is stamped from the glyphs' captured coverage: several times
   // cheaper than QPainter's glyph blits, and the same pixels.
-  const bool stamp = !text_through_qpainter && qAlpha(color) == 255;
+  const bool stamp = !standin::text_through_qpainter && qAlpha(color) == 255;
   standin::TextLayouts& layouts = font->layouts;
   const std::optional<standin::TextBox> number = stamp ? layouts.NumberBox(shown) : std::nullopt;
   standin::LaidOutText* laid_out = number ? nullptr : &layouts.Of(shown);
