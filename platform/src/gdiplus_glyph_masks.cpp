@@ -16,10 +16,15 @@ namespace standin {
 
 namespace {
 
+// Pixels past the two ems of the scratch margin: for the fractions of the
+// glyph's place in its run and of the text's origin, the antialiased edge, and
+// a border that stays clear when nothing was cut off.
+constexpr int kScratchSlack = 4;
+
 // Where a lone glyph is drawn in the scratch image: room for two ems on every
 // side of its pen position, more than any glyph drawn at its size reaches.
 int ScratchMargin(const QGlyphRun& run) {
-  return static_cast<int>(std::ceil(2 * run.rawFont().pixelSize())) + 4;
+  return static_cast<int>(std::ceil(2 * run.rawFont().pixelSize())) + kScratchSlack;
 }
 
 QGlyphRun LoneGlyph(const QGlyphRun& run, int number) {

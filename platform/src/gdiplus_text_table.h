@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +26,8 @@ class TextTable {
   };
 
   // Holds up to `capacity` entries, fewer than 2^20.
-  explicit TextTable(size_t capacity) : capacity_(capacity) {}
+  explicit TextTable(size_t capacity) : capacity_(capacity) { assert(capacity <= kIndexMask); }
 
-  size_t size() const { return entries_.size(); }
   bool full() const { return entries_.size() >= capacity_; }
   std::vector<Entry>& entries() { return entries_; }
 
@@ -44,6 +45,7 @@ class TextTable {
 
   // For a text not in the table, which is not full; valid until the next Add.
   Value& Add(std::u16string_view text, Value value) {
+    assert(!full() && !Find(text));
     // The index is made on first use: most fonts never draw a text.
     if (slots_.empty()) slots_.assign(std::bit_ceil(2 * capacity_), 0);
     const size_t hash = std::hash<std::u16string_view>{}(text);
@@ -60,11 +62,15 @@ class TextTable {
   }
 
  private:
-  // A slot holds the entry's index plus one (0: empty) and some bits of the
-  // text's hash, so that most mismatches are told without reading the entry.
+  // A slot holds the entry's index plus one (0: empty) in its low bits and the
+  // top bits of the text's hash in the rest, so that most mismatches are told
+  // without reading the entry.
   static constexpr int kIndexBits = 20;
+  static constexpr int kTagBits = 32 - kIndexBits;
   static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-  static uint32_t Tag(size_t hash) { return static_cast<uint32_t>(hash >> 52); }
+  static uint32_t Tag(size_t hash) {
+    return static_cast<uint32_t>(hash >> (std::numeric_limits<size_t>::digits - kTagBits));
+  }
 
   size_t capacity_;
   std::vector<Entry> entries_;
