@@ -196,6 +196,25 @@ TEST_P(Direction, TextsAfterTheCachesStartAgainAreTheSame) {
   EXPECT_EQ(first.Pixels(), later.Pixels());
 }
 
+// The glyph masks fill and start again long before the texts do; a text or
+// number drawn before that finds its glyphs anew, not the masks that are gone.
+TEST_P(Direction, TextsAfterTheMasksStartAgainAreTheSame) {
+  Canvas first(80, 80), later(80, 80);
+  Draw(first, u"4711", 7, 9, GetParam());
+  Draw(first, u"Tile", 30, 40, GetParam());
+  Draw(later, u"4711", 7, 9, GetParam());
+  Draw(later, u"Tile", 30, 40, GetParam());
+  // Words, each at a fraction of its own: masks for each glyph.
+  for (int i = 0; i < 3000; ++i) {
+    const std::string word = "x" + std::to_string(i);
+    Draw(later, std::u16string(word.begin(), word.end()), i % 70 + i / 3000.0f, i % 60, GetParam());
+  }
+  ASSERT_EQ(GdipGraphicsClear(later.graphics, kWhite), Ok);
+  Draw(later, u"4711", 7, 9, GetParam());
+  Draw(later, u"Tile", 30, 40, GetParam());
+  EXPECT_EQ(first.Pixels(), later.Pixels());
+}
+
 // Text cut by the edge of the target, down to its last row or column of ink,
 // shows the same pixels as the same text drawn whole on a larger target.
 TEST_P(Direction, PartlyVisibleTextShowsTheSamePixels) {

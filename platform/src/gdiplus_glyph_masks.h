@@ -62,7 +62,14 @@ class GlyphMasks {
   const GlyphMask* Of(const QGlyphRun& run, int face, int number, const TextPlacement& placement,
                       uint32_t color);
   size_t size() const { return masks_.size(); }
-  void Clear() { masks_.clear(); }
+  // Frees every mask: whoever keeps pointers to them must drop them too, and
+  // notes the count of clearings when it takes them, so that a debug build
+  // can tell it did.
+  void Clear() {
+    masks_.clear();
+    ++clearings_;
+  }
+  uint32_t clearings() const { return clearings_; }
 
  private:
   struct Key {
@@ -87,6 +94,7 @@ class GlyphMasks {
 
   std::unordered_map<Key, std::optional<GlyphMask>, KeyHash> masks_;
   QImage scratch_;
+  uint32_t clearings_ = 0;
 };
 
 // Draws text as QPainter would, given the masks of its glyphs at the

@@ -1,6 +1,7 @@
 #include "gdiplus_number_glyphs.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "gdiplus_text_line.h"
 
@@ -139,10 +140,11 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
   });
   if (found == placements_.end()) {
     if (placements_.size() >= kMostPlacements) placements_.clear();
-    placements_.push_back({fraction, placement.vertical, color,
+    placements_.push_back({fraction, placement.vertical, color, masks.clearings(),
                            std::vector<const GlyphMask*>(kMostPens * kCharacters, nullptr)});
     found = placements_.end() - 1;
   }
+  assert(found->clearing == masks.clearings());
   int state = kStart;
   for (const char16_t code : text) {
     const int c = CharacterOf(code);

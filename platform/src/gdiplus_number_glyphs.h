@@ -74,6 +74,7 @@ class NumberGlyphs {
     QPointF fraction;
     bool vertical;
     uint32_t color;
+    uint32_t clearing;                    // GlyphMasks::clearings() when it was made
     std::vector<const GlyphMask*> masks;  // by pen and character; null until looked up
   };
 

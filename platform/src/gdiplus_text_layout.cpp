@@ -3,6 +3,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "gdiplus_text_line.h"
@@ -85,6 +86,7 @@ const StampedText* TextLayouts::Masks(LaidOutText& text, const TextPlacement& pl
     text.stamped.append(Stamp(text, placement, color));
     found = text.stamped.end() - 1;
   }
+  assert(found->clearing == masks_.clearings());
   return found->complete ? &*found : nullptr;
 }
 
@@ -101,6 +103,7 @@ bool TextLayouts::NumberMasks(std::u16string_view text, const TextPlacement& pla
   return numbers_.Masks(text, placement, color, masks_, out);
 }
 
+// The masks' pointers kept by every text and by the numbers go with them.
 void TextLayouts::ClearMasks() {
   for (auto& entry : texts_.entries()) entry.value.stamped.clear();
   numbers_.ForgetMasks();
@@ -109,7 +112,8 @@ void TextLayouts::ClearMasks() {
 
 StampedText TextLayouts::Stamp(const LaidOutText& text, const TextPlacement& placement,
                                uint32_t color) {
-  StampedText stamped{FractionOf(placement.origin), placement.vertical, color, true, {}};
+  StampedText stamped{
+      FractionOf(placement.origin), placement.vertical, color, true, masks_.clearings(), {}};
   for (qsizetype run = 0; run < text.runs.size(); ++run) {
     for (int glyph = 0; glyph < text.runs[run].glyphIndexes().size(); ++glyph) {
       const GlyphMask* mask = masks_.Of(text.runs[run], text.faces[run], glyph, placement, color);

@@ -29,7 +29,8 @@ struct StampedText {
   QPointF fraction;
   bool vertical;
   uint32_t color;
-  bool complete;  // else some glyph could not be captured and QPainter draws the text
+  bool complete;      // else some glyph could not be captured and QPainter draws the text
+  uint32_t clearing;  // GlyphMasks::clearings() when the glyphs were found
   QVarLengthArray<const GlyphMask*, 6> glyphs;
 };
 
