@@ -37,50 +37,37 @@ QGlyphRun LoneGlyph(const QGlyphRun& run, int number) {
 }  // namespace
 
 size_t GlyphMasks::KeyHash::operator()(const Key& key) const {
-  return qHashMulti(0, key.face, key.glyph, key.position.x(), key.position.y(), key.fraction.x(),
-                    key.fraction.y(), key.vertical, key.color);
+  return qHashMulti(0, key.face, key.glyph, key.position.x(), key.position.y(),
+                    key.variant.fraction.x(), key.variant.fraction.y(), key.variant.vertical,
+                    key.variant.color);
 }
 
 const GlyphMask* GlyphMasks::Of(const QGlyphRun& run, int face, int number,
-                                const TextPlacement& placement, uint32_t color) {
-  const Key key{face,
-                run.glyphIndexes()[number],
-                run.positions()[number],
-                FractionOf(placement.origin),
-                placement.vertical,
-                color};
+                                const GlyphVariant& variant) {
+  const Key key{face, run.glyphIndexes()[number], run.positions()[number], variant};
   auto found = masks_.find(key);
-  if (found == masks_.end())
-    found = masks_.emplace(key, Capture(run, number, placement, color)).first;
+  if (found == masks_.end()) found = masks_.emplace(key, Capture(run, number, variant)).first;
   return found->second ? &*found->second : nullptr;
 }
 
 // Draws the glyph alone in white on transparent pixels with the same fraction
 // of its origin: Qt then leaves each pixel's coverage as its alpha.
 std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
-                                             const TextPlacement& placement, uint32_t color) {
+                                             const GlyphVariant& variant) {
   const int margin = ScratchMargin(run);
   if (scratch_.width() != 2 * margin)
     scratch_ = QImage(2 * margin, 2 * margin, QImage::Format_ARGB32_Premultiplied);
   scratch_.fill(Qt::transparent);
   // Whole pixels moved off the origin bring the glyph, wherever it lies in the
   // text, near the scratch's centre; the fraction stays the text's own.
-  const QTransform turn = placement.vertical ? QTransform(0, 1, -1, 0, 0, 0) : QTransform();
-  const QPointF reach = turn.map(run.positions()[number]);
-  const QPoint shift(static_cast<int>(std::floor(reach.x())),
-                     static_cast<int>(std::floor(reach.y())));
-  const QPointF origin =
-      QPointF(margin - shift.x(), margin - shift.y()) + FractionOf(placement.origin);
+  const QTransform turn = variant.vertical ? Clockwise() : QTransform();
+  const QPoint shift = WholePixelsOf(turn.map(run.positions()[number]));
+  const QPointF origin = QPointF(margin - shift.x(), margin - shift.y()) + variant.fraction;
   {
     QPainter painter;
     if (!BeginPainting(painter, &scratch_)) return std::nullopt;
     painter.setPen(Qt::white);
-    if (placement.vertical) {
-      painter.setTransform(QTransform(0, 1, -1, 0, origin.x(), origin.y()));
-      painter.drawGlyphRun(QPointF(0, 0), LoneGlyph(run, number));
-    } else {
-      painter.drawGlyphRun(origin, LoneGlyph(run, number));
-    }
+    DrawGlyphRuns(painter, {LoneGlyph(run, number)}, {origin, variant.vertical});
   }
 
   const int side = scratch_.width();
@@ -108,7 +95,7 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
       uint32_t group[kGroupPixels];
       uint32_t any = 0;
       for (int k = 0; k < kGroupPixels; ++k) {
-        group[k] = x + k <= right ? ScaleBytes(color, qAlpha(line[x + k])) : 0;
+        group[k] = x + k <= right ? ScaleBytes(variant.color, qAlpha(line[x + k])) : 0;
         any |= group[k];
       }
       if (any == 0) continue;

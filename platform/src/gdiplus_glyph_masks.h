@@ -9,12 +9,13 @@
 #include <QPoint>
 #include <QPointF>
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
+
+#include "gdiplus_text_placement.h"
 
 namespace standin {
 
@@ -38,29 +39,11 @@ struct GlyphMask {
   mutable std::vector<qsizetype> starts;
 };
 
-// Where a text goes: its origin, and whether it runs down the page (turned
-// clockwise about the origin) instead of across.
-struct TextPlacement {
-  QPointF origin;
-  bool vertical = false;
-};
-
-// What decides Qt's sub-pixel glyph variants: the part of the origin past whole pixels.
-inline QPointF FractionOf(QPointF origin) {
-  return origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
-}
-
-// Exactly equal, where QPointF's == allows for rounding: positions that differ
-// at all may draw differently.
-inline bool SamePoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
-
 class GlyphMasks {
  public:
-  // The glyph `number` of `run` in an opaque premultiplied `color`, drawn as a
-  // text placed with the fraction of `placement.origin` would draw it; null
+  // The glyph `number` of `run` as a text of that variant would draw it; null
   // when its coverage cannot be captured.
-  const GlyphMask* Of(const QGlyphRun& run, int face, int number, const TextPlacement& placement,
-                      uint32_t color);
+  const GlyphMask* Of(const QGlyphRun& run, int face, int number, const GlyphVariant& variant);
   size_t size() const { return masks_.size(); }
   // Frees every mask: whoever keeps pointers to them must drop them too, and
   // notes the count of clearings when it takes them, so that a debug build
@@ -76,21 +59,17 @@ class GlyphMasks {
     int face;
     quint32 glyph;
     QPointF position;  // in the run
-    QPointF fraction;  // of the text's origin
-    bool vertical;
-    uint32_t color;
+    GlyphVariant variant;
     bool operator==(const Key& other) const {
       return face == other.face && glyph == other.glyph && SamePoint(position, other.position) &&
-             SamePoint(fraction, other.fraction) && vertical == other.vertical &&
-             color == other.color;
+             variant == other.variant;
     }
   };
   struct KeyHash {
     size_t operator()(const Key& key) const;
   };
 
-  std::optional<GlyphMask> Capture(const QGlyphRun& run, int number, const TextPlacement& placement,
-                                   uint32_t color);
+  std::optional<GlyphMask> Capture(const QGlyphRun& run, int number, const GlyphVariant& variant);
 
   std::unordered_map<Key, std::optional<GlyphMask>, KeyHash> masks_;
   QImage scratch_;

@@ -134,13 +134,12 @@ std::optional<TextBox> NumberGlyphs::Box(std::u16string_view text, const ExactFa
 
 bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
                          GlyphMasks& masks, NumberMasksOut& out) {
-  const QPointF fraction = FractionOf(placement.origin);
-  auto found = std::find_if(placements_.begin(), placements_.end(), [&](const Placement& p) {
-    return SamePoint(p.fraction, fraction) && p.vertical == placement.vertical && p.color == color;
-  });
+  const GlyphVariant variant = VariantOf(placement, color);
+  auto found = std::find_if(placements_.begin(), placements_.end(),
+                            [&](const Placement& p) { return p.variant == variant; });
   if (found == placements_.end()) {
     if (placements_.size() >= kMostPlacements) placements_.clear();
-    placements_.push_back({fraction, placement.vertical, color, masks.clearings(),
+    placements_.push_back({variant, masks.clearings(),
                            std::vector<const GlyphMask*>(kMostPens * kCharacters, nullptr)});
     found = placements_.end() - 1;
   }
@@ -156,7 +155,7 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
       QGlyphRun run = character.run;
       run.setPositions({QPointF((pens_[pen] + character.position.x()) * scale_,
                                 character.position.y() * scale_)});
-      const GlyphMask* captured = masks.Of(run, face_, 0, placement, color);
+      const GlyphMask* captured = masks.Of(run, face_, 0, variant);
       mask = captured ? captured : &kUncapturable;
     }
     if (mask == &kUncapturable) return false;

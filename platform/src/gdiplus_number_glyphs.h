@@ -71,9 +71,7 @@ class NumberGlyphs {
     QRectF ink;        // of its glyph at the exact size
   };
   struct Placement {
-    QPointF fraction;
-    bool vertical;
-    uint32_t color;
+    GlyphVariant variant;
     uint32_t clearing;                    // GlyphMasks::clearings() when it was made
     std::vector<const GlyphMask*> masks;  // by pen and character; null until looked up
   };

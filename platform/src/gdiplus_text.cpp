@@ -96,8 +96,7 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   target.Touch(bounds);
 
   if (stamp && std::abs(origin.x()) < kStampedReach && std::abs(origin.y()) < kStampedReach) {
-    const QPoint whole(static_cast<int>(std::floor(origin.x())),
-                       static_cast<int>(std::floor(origin.y())));
+    const QPoint whole = standin::WholePixelsOf(origin);
     if (number) {
       standin::NumberMasksOut glyphs;
       if (layouts.NumberMasks(shown, placement, color, glyphs)) {
@@ -115,13 +114,7 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   // A pen or transform change costs more than a short label's glyphs.
   if (painter.pen().color() != QColor::fromRgba(color) || painter.pen().style() != Qt::SolidLine)
     painter.setPen(QColor::fromRgba(color));
-  if (vertical) {
-    painter.setTransform(QTransform(0, 1, -1, 0, origin.x(), origin.y()));
-    for (const QGlyphRun& run : laid_out->runs) painter.drawGlyphRun(QPointF(0, 0), run);
-    painter.resetTransform();
-  } else {
-    for (const QGlyphRun& run : laid_out->runs) painter.drawGlyphRun(origin, run);
-  }
+  standin::DrawGlyphRuns(painter, laid_out->runs, placement);
   return Ok;
 }
 

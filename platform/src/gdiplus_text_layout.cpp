@@ -77,13 +77,12 @@ LaidOutText& TextLayouts::Of(std::u16string_view text) {
 
 const StampedText* TextLayouts::Masks(LaidOutText& text, const TextPlacement& placement,
                                       uint32_t color) {
-  const QPointF fraction = FractionOf(placement.origin);
-  auto found = std::find_if(text.stamped.begin(), text.stamped.end(), [&](const StampedText& s) {
-    return SamePoint(s.fraction, fraction) && s.vertical == placement.vertical && s.color == color;
-  });
+  const GlyphVariant variant = VariantOf(placement, color);
+  auto found = std::find_if(text.stamped.begin(), text.stamped.end(),
+                            [&](const StampedText& s) { return s.variant == variant; });
   if (found == text.stamped.end()) {
     if (masks_.size() >= kMostMasks) ClearMasks();
-    text.stamped.append(Stamp(text, placement, color));
+    text.stamped.append(Stamp(text, variant));
     found = text.stamped.end() - 1;
   }
   assert(found->clearing == masks_.clearings());
@@ -110,13 +109,11 @@ void TextLayouts::ClearMasks() {
   masks_.Clear();
 }
 
-StampedText TextLayouts::Stamp(const LaidOutText& text, const TextPlacement& placement,
-                               uint32_t color) {
-  StampedText stamped{
-      FractionOf(placement.origin), placement.vertical, color, true, masks_.clearings(), {}};
+StampedText TextLayouts::Stamp(const LaidOutText& text, const GlyphVariant& variant) {
+  StampedText stamped{variant, true, masks_.clearings(), {}};
   for (qsizetype run = 0; run < text.runs.size(); ++run) {
     for (int glyph = 0; glyph < text.runs[run].glyphIndexes().size(); ++glyph) {
-      const GlyphMask* mask = masks_.Of(text.runs[run], text.faces[run], glyph, placement, color);
+      const GlyphMask* mask = masks_.Of(text.runs[run], text.faces[run], glyph, variant);
       if (!mask) {
         stamped.complete = false;
         return stamped;

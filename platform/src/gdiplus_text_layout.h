@@ -26,9 +26,7 @@ namespace standin {
 // a big plan draws tens of thousands a frame, and each pointer followed to
 // memory not in cache costs more than stamping the label.
 struct StampedText {
-  QPointF fraction;
-  bool vertical;
-  uint32_t color;
+  GlyphVariant variant;
   bool complete;      // else some glyph could not be captured and QPainter draws the text
   uint32_t clearing;  // GlyphMasks::clearings() when the glyphs were found
   QVarLengthArray<const GlyphMask*, 6> glyphs;
@@ -74,7 +72,7 @@ class TextLayouts {
   // face is a font engine of its own with its own glyph cache.
   int AtExactSize(const QRawFont& whole);
   void ClearMasks();
-  StampedText Stamp(const LaidOutText& text, const TextPlacement& placement, uint32_t color);
+  StampedText Stamp(const LaidOutText& text, const GlyphVariant& variant);
 
   QFont font_;
   qreal pixels_;
