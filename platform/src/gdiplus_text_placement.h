@@ -3,13 +3,14 @@
 
 #include <QGlyphRun>
 #include <QList>
-#include <QPainter>
 #include <QPoint>
 #include <QPointF>
 #include <QTransform>
 
 #include <cmath>
 #include <cstdint>
+
+class QPainter;
 
 namespace standin {
 
@@ -56,15 +57,6 @@ inline GlyphVariant VariantOf(const TextPlacement& placement, uint32_t color) {
 }
 
 // Draws `runs`, laid out from (0, 0), at `placement` with the painter's pen.
-inline void DrawGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs,
-                          const TextPlacement& placement) {
-  if (placement.vertical) {
-    painter.setTransform(Clockwise(placement.origin));
-    for (const QGlyphRun& run : runs) painter.drawGlyphRun(QPointF(0, 0), run);
-    painter.resetTransform();
-  } else {
-    for (const QGlyphRun& run : runs) painter.drawGlyphRun(placement.origin, run);
-  }
-}
+void DrawGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, const TextPlacement& placement);
 
 }  // namespace standin
