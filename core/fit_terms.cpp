@@ -7,22 +7,7 @@ namespace {
 
 constexpr int32_t kNoStagger = std::numeric_limits<int32_t>::max();
 
-LaidRow RowFrom(int64_t start, int64_t room_height, int64_t plank_length) {
-  LaidRow row;
-  row.start = start;
-  row.step = plank_length;
-  row.planks = start < room_height ? (room_height - start + plank_length - 1) / plank_length : 0;
-  row.end = row.Joint(row.planks);
-  row.offcut = row.end - room_height;
-  return row;
-}
-
 }  // namespace
-
-int64_t Mod(int64_t a, int64_t m) {
-  const int64_t r = a % m;
-  return r < 0 ? r + m : r;
-}
 
 int64_t FloorRows(const PlanValues& plan) {
   return plan.room_width > 0 ? (int64_t{plan.room_width} + plan.plank_width - 1) / plan.plank_width
@@ -38,10 +23,10 @@ SlotTerms TermsOfSlot(const Dimensions& d, int64_t slot, const LayingRules& rule
   for (int64_t o = 0; o < ph; ++o) {
     int64_t& margin = terms.piece_margin[o];
     for (int64_t k = 0; k < rows; ++k) {
-      const int64_t start = Mod(o - k * rh, ph), next = Mod(o - (k + 1) * rh, ph);
+      const int64_t start = FloorMod(o - k * rh, ph), next = FloorMod(o - (k + 1) * rh, ph);
       if (start > 0) margin = std::min(margin, start - rules.min_piece);
       if (next > 0) margin = std::min(margin, ph - next - rules.min_piece);
-      planks[o] += RowFrom(start, rh, ph).planks;
+      planks[o] += RowStartingAt(start, rh, ph).planks;
     }
     if (rows > 0 && o > 0) ++planks[o];  // the plank the first piece is cut from
   }
@@ -56,20 +41,20 @@ Relation::Relation(const Dimensions& d, int64_t i, int64_t gap)
   int64_t count = 0;
   while (count * d.slots + i + gap < d.floor_rows) ++count;
   any_rows_ = count > 0;
-  shift_ = Mod(lap * rh, ph);
+  shift_ = FloorMod(lap * rh, ph);
   if (!any_rows_ || d.Circular()) return;
   // Rows k of the two slots start at their offsets less k (and k + lap) room
   // heights; k with the same remainder give the same two rows.
   std::set<int64_t> backs;
-  for (int64_t k = 0; k < count; ++k) backs.insert(Mod(k * rh, ph));
+  for (int64_t k = 0; k < count; ++k) backs.insert(FloorMod(k * rh, ph));
   std::vector<LaidRow> rows(ph);
-  for (int64_t x = 0; x < ph; ++x) rows[x] = RowFrom(x, rh, ph);
+  for (int64_t x = 0; x < ph; ++x) rows[x] = RowStartingAt(x, rh, ph);
   staggers_.assign(ph * ph, kNoStagger);
   for (int64_t back : backs) {
     for (int64_t a = 0; a < ph; ++a) {
-      const LaidRow& first = rows[Mod(a - back, ph)];
+      const LaidRow& first = rows[FloorMod(a - back, ph)];
       for (int64_t b = 0; b < ph; ++b) {
-        const auto stagger = Stagger(first, rows[Mod(b - back - lap * rh, ph)]);
+        const auto stagger = Stagger(first, rows[FloorMod(b - back - lap * rh, ph)]);
         int32_t& kept = staggers_[a * ph + b];
         if (stagger) kept = std::min<int32_t>(kept, static_cast<int32_t>(*stagger));
       }
@@ -81,7 +66,7 @@ bool Relation::Allowed(int64_t threshold, int64_t a, int64_t b) const {
   if (!any_rows_ || threshold <= 0) return true;
   const int64_t ph = d_.plank_length;
   if (d_.Circular()) {
-    const int64_t distance = Mod(b - a - shift_, ph);
+    const int64_t distance = FloorMod(b - a - shift_, ph);
     return distance >= threshold && distance <= ph - threshold;
   }
   return staggers_[a * ph + b] >= threshold;
@@ -115,7 +100,7 @@ CircularBits Relation::Beside(int64_t threshold, int64_t v, bool forward) const 
   if (!any_rows_ || threshold <= 0) return at.Spread(0, ph);
   if (d_.Circular()) {
     if (2 * threshold > ph) return CircularBits(ph);
-    const int64_t first = forward ? shift_ + threshold : Mod(threshold - shift_, ph);
+    const int64_t first = forward ? shift_ + threshold : FloorMod(threshold - shift_, ph);
     return at.Spread(first, ph - 2 * threshold + 1);
   }
   return forward ? forward_[v] : backward_[v];

@@ -9,10 +9,10 @@
 
 #include "core/circular_bits.h"
 #include "core/plan_report.h"
+#include "core/whole_division.h"
 
 inline constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max() / 4;
 
-int64_t Mod(int64_t a, int64_t m);
 // The number of rows on the floor: those whose left edge lies inside the room.
 int64_t FloorRows(const PlanValues& plan);
 

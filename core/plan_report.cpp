@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
+#include "core/whole_division.h"
 
-int64_t FloorDivide(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+namespace {
 
 struct InsideJoints {
   int64_t first = 0;  // the first joint inside the room

@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include "core/whole_division.h"
+
 namespace {
 
 bool Layable(const PlanValues& plan) {
   // Without positive sizes and slots the passes and the planks would never end.
   return plan.plank_width > 0 && plan.plank_height > 0 && plan.row_count > 0 &&
          plan.row_offsets.size() == static_cast<size_t>(plan.row_count);
-}
-
-int64_t FloorMod(int64_t value, int64_t divisor) {
-  const int64_t remainder = value % divisor;
-  return remainder < 0 ? remainder + divisor : remainder;
 }
 
 // The first joint of a slot's row after `rows` rows from `offset`. A row that
@@ -33,6 +30,17 @@ int64_t StartAfter(int64_t offset, int64_t rows, int64_t rh, int64_t ph) {
 }
 
 }  // namespace
+
+LaidRow RowStartingAt(int64_t start, int64_t room_height, int64_t plank_length) {
+  LaidRow row;
+  row.start = start;
+  row.step = plank_length;
+  // Planks begin at start, start + step, ... while they begin before the far wall.
+  row.planks = start < room_height ? (room_height - start + plank_length - 1) / plank_length : 0;
+  row.end = row.Joint(row.planks);
+  row.offcut = row.end - room_height;
+  return row;
+}
 
 int64_t LaidRowCount(const PlanValues& plan) {
   if (!Layable(plan) || plan.room_width < 0) return 0;
@@ -69,14 +77,14 @@ std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64
     row.slot = index % n;
     row.left = index * pw;
     row.right = row.left + pw;
-    row.start = at[row.slot];
-    row.step = ph;
-    // Planks begin at start, start + ph, ... while they begin before the far wall.
-    row.planks = row.start < rh ? (rh - row.start + ph - 1) / ph : 0;
+    const LaidRow laid = RowStartingAt(at[row.slot], rh, ph);
+    row.start = laid.start;
+    row.step = laid.step;
+    row.planks = laid.planks;
+    row.end = laid.end;
+    row.offcut = laid.offcut;
     row.first_plank = numbered[row.slot] + 1;
     numbered[row.slot] += row.planks;
-    row.end = row.Joint(row.planks);
-    row.offcut = row.end - rh;
     at[row.slot] = row.offcut;
   }
   return rows;

@@ -37,6 +37,10 @@ struct LaidRow {
 // slots, or its offsets do not match its slots.
 int64_t LaidRowCount(const PlanValues& plan);
 
+// A row's joints, planks, end and offcut from where its first joint lies; its
+// place and plank numbers are left to the caller.
+LaidRow RowStartingAt(int64_t start, int64_t room_height, int64_t plank_length);
+
 // Every drawn row, in drawing order.
 std::vector<LaidRow> LayOutRows(const PlanValues& plan);
 
