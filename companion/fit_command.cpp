@@ -66,8 +66,7 @@ class Progress {
   bool shown_ = false;
 };
 
-std::string Summary(const PlanValues& plan, const LayingRules& rules) {
-  const PlanReport report = ReportPlan(plan, rules);
+std::string Summary(const PlanValues& plan, const PlanReport& report) {
   auto number = [](const std::optional<int64_t>& value) {
     return value ? std::to_string(*value) : Say("none");
   };
@@ -82,8 +81,7 @@ std::string Summary(const PlanValues& plan, const LayingRules& rules) {
 }
 
 // Which rules hold the margin down: the pieces and joints that set it.
-std::string Binding(const PlanValues& plan, const LayingRules& rules) {
-  const PlanReport report = ReportPlan(plan, rules);
+std::string Binding(const PlanReport& report, const LayingRules& rules) {
   std::vector<std::string> binding;
   if (report.shortest_piece && *report.shortest_piece - rules.min_piece == report.margin) {
     binding.push_back(Say("min-piece (row {}: a cut piece of {})", *report.shortest_piece_row,
@@ -149,14 +147,15 @@ int RunFit(const FitRequest& request) {
     if (!best || Before(fitted, *best)) best = fitted;
   }
   const PlanValues fitted = WithSlots(plan, *best);
-  std::cout << Say("before: {}", Summary(plan, request.rules)) << "\n";
-  std::cout << Say("best:   {}", Summary(fitted, request.rules)) << "\n";
+  const PlanReport fitted_report = ReportPlan(fitted, request.rules);
+  std::cout << Say("before: {}", Summary(plan, ReportPlan(plan, request.rules))) << "\n";
+  std::cout << Say("best:   {}", Summary(fitted, fitted_report)) << "\n";
   const bool met = !best->margin || *best->margin >= 0;
   if (met) {
     std::cout << Say("every rule met") << "\n";
   } else {
     std::cout << Say("no offsets meet the rules; the best compromise is held by {}",
-                     Binding(fitted, request.rules))
+                     Binding(fitted_report, request.rules))
               << "\n";
   }
   std::cout.flush();
