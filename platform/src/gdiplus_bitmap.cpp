@@ -45,7 +45,9 @@ GpStatus WINGDIPAPI GdipGetImageHeight(GpImage* image, UINT* height) {
 
 GpStatus WINGDIPAPI GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) {
   if (!bitmap || !color) return InvalidParameter;
-  const QImage& image = BitmapOf(bitmap)->pixels->image;
+  standin::BitmapPixels& pixels = *BitmapOf(bitmap)->pixels;
+  pixels.pending.Flush();
+  const QImage& image = pixels.image;
   if (!image.valid(x, y)) return InvalidParameter;
   *color = image.pixel(x, y);  // un-premultiplied by Qt
   return Ok;

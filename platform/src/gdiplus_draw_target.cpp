@@ -16,6 +16,7 @@ DrawTarget::DrawTarget(const Gdiplus::GpGraphics& graphics) {
   if (graphics.bitmap) {
     painter_ = &graphics.bitmap->painter;
     image_ = &graphics.bitmap->image;
+    pending_ = &graphics.bitmap->pending;
     return;
   }
   QImage* surface = WindowSurfaceOf(graphics.dc);

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+#include "gdiplus_pending_drawing.h"
+
 namespace standin {
 
 // Opens a painter drawing as the platform does: aliased lines, text as Qt antialiases it.
@@ -28,8 +30,17 @@ class DrawTarget {
 
   // Anything but Ok means there is nothing to draw into.
   Gdiplus::Status status() const { return status_; }
-  QPainter& painter() { return *painter_; }
-  QImage& image() { return *image_; }
+  // Where opaque lines and text may be kept to be drawn later; null for a window.
+  PendingDrawing* pending() { return pending_; }
+  // For drawing at once: what is pending is drawn first.
+  QPainter& painter() {
+    if (pending_) pending_->Flush();
+    return *painter_;
+  }
+  QImage& image() {
+    if (pending_) pending_->Flush();
+    return *image_;
+  }
   QRect rect() const { return image_->rect(); }
   // Notes an area the call drew into, for a window to repaint; the part
   // outside the target is dropped.
@@ -44,6 +55,7 @@ class DrawTarget {
   Gdiplus::Status status_ = Gdiplus::Ok;
   QPainter* painter_ = nullptr;
   QImage* image_ = nullptr;
+  PendingDrawing* pending_ = nullptr;
   HDC dc_ = nullptr;
   std::optional<QPainter> window_painter_;
   QRect touched_;

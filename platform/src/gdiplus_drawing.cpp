@@ -4,6 +4,7 @@
 
 #include "gdiplus_draw_target.h"
 #include "gdiplus_objects.h"
+#include "gdiplus_pixel_rows.h"
 #include "gdiplus_trace.h"
 
 namespace Gdiplus::DllExports {
@@ -14,6 +15,7 @@ Status Clear(GpGraphics* graphics, ARGB color) {
   if (!graphics) return InvalidParameter;
   standin::DrawTarget target(*graphics);
   if (target.status() != Ok) return target.status();
+  if (target.pending()) target.pending()->Drop();  // every pixel is replaced
   QPainter& painter = target.painter();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(target.rect(), QColor::fromRgba(color));
@@ -26,7 +28,9 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
   if (!graphics || !image) return InvalidParameter;
   standin::DrawTarget target(*graphics);
   if (target.status() != Ok) return target.status();
-  const QImage& source = BitmapOf(image)->pixels->image;
+  standin::BitmapPixels& pixels = *BitmapOf(image)->pixels;
+  pixels.pending.Flush();
+  const QImage& source = pixels.image;
   const QRect area = target.rect();
   // In 64 bits, so that no position overflows; what cannot show is not drawn.
   if (x >= area.width() || std::int64_t{x} + source.width() <= 0 || y >= area.height() ||
@@ -41,19 +45,6 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
   }
   target.Touch(placed);
   return Ok;
-}
-
-// An opaque colour replaces the pixels whatever they held: stored directly,
-// without the painter's per-call cost, which is most of a short joint's.
-void FillOpaque(QImage& image, const QRect& area, ARGB color) {
-  const qsizetype stride = image.bytesPerLine() / 4;
-  uint32_t* line = reinterpret_cast<uint32_t*>(image.bits()) + area.top() * stride + area.left();
-  if (area.width() == 1) {  // a vertical line: one pixel per row, without a fill per row
-    for (int y = area.top(); y <= area.bottom(); ++y, line += stride) *line = color;
-    return;
-  }
-  for (int y = area.top(); y <= area.bottom(); ++y, line += stride)
-    std::fill_n(line, area.width(), color);
 }
 
 Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
@@ -74,7 +65,11 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
     // All the plan draws: filling the one-pixel-wide rectangle colours the
     // pixels Qt's stroker would, several times faster.
     if (qAlpha(pen->color) == 255) {
-      FillOpaque(target.image(), visible, pen->color);
+      if (target.pending()) {
+        target.pending()->RecordFill(visible, pen->color);
+      } else {
+        standin::FillOpaque(standin::AllRowsOf(target.image()), visible, pen->color);
+      }
     } else {
       target.painter().fillRect(visible, pen->pen.color());
     }

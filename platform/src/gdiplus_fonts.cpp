@@ -107,6 +107,7 @@ GpStatus WINGDIPAPI GdipCreateFont(const GpFontFamily* family, REAL em_size, INT
 
 GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font) {
   if (!font) return InvalidParameter;
+  standin::PendingDrawing::FlushAll();  // pending text may be drawn in it
   delete font;
   return Ok;
 }

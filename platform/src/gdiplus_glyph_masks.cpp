@@ -10,7 +10,6 @@
 
 #include "gdiplus_coverage_blend.h"
 #include "gdiplus_draw_target.h"
-#include "gdiplus_text_switches.h"
 
 namespace standin {
 
@@ -108,25 +107,46 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
 
 namespace {
 
-// A glyph wholly inside the target, group by group: `BlendGroup` is all that
-// differs between instruction sets.
+// One glyph, clipped to `rows` and the target's width: `BlendGroup` is all
+// that differs between instruction sets.
 template <void (*BlendGroup)(uint32_t* pixels, const uint32_t* ink)>
-void BlendGroups(uint32_t* top_left, const GlyphMask& glyph) {
+void StampGlyph(const PixelRows& rows, const GlyphMask& glyph, QPoint corner) {
   const uint32_t* ink = glyph.ink.data();
-  for (const qsizetype start : glyph.starts) {
-    BlendGroup(top_left + start, ink);
+  if (corner.x() >= 0 && corner.y() >= rows.top && corner.x() + glyph.width <= rows.width &&
+      corner.y() + glyph.height <= rows.bottom) {
+    uint32_t* const top_left = rows.pixels + corner.y() * rows.stride + corner.x();
+    for (const InkGroup group : glyph.groups) {
+      BlendGroup(top_left + group.row * rows.stride + group.column, ink);
+      ink += kGroupPixels;
+    }
+    return;
+  }
+  for (const InkGroup group : glyph.groups) {
+    const int y = corner.y() + group.row;
+    const int x = corner.x() + group.column;
+    if (y >= rows.top && y < rows.bottom) {
+      uint32_t* const line = rows.pixels + y * rows.stride;
+      if (x >= 0 && x + kGroupPixels <= rows.width) {
+        BlendGroup(line + x, ink);
+      } else {
+        for (int k = 0; k < kGroupPixels; ++k) {
+          if (x + k >= 0 && x + k < rows.width) BlendInk(line[x + k], ink[k]);
+        }
+      }
+    }
     ink += kGroupPixels;
   }
 }
 
-using GlyphBlend = void (*)(uint32_t* top_left, const GlyphMask& glyph);
+using GlyphStamp = void (*)(const PixelRows& rows, const GlyphMask& glyph, QPoint corner);
 
 #if STANDIN_WIDE_BLEND
-// The loop built for AVX2, everything it calls inlined: a loop built for any
-// processor would call the wide group blend, not inline it.
-__attribute__((target("avx2"), flatten)) void BlendGroupsWide(uint32_t* top_left,
-                                                              const GlyphMask& glyph) {
-  BlendGroups<BlendInkGroupWide>(top_left, glyph);
+// Built for AVX2, everything it calls inlined: a loop built for any processor
+// would call the wide group blend, not inline it.
+__attribute__((target("avx2"), flatten)) void StampGlyphWide(const PixelRows& rows,
+                                                             const GlyphMask& glyph,
+                                                             QPoint corner) {
+  StampGlyph<BlendInkGroupWide>(rows, glyph, corner);
 }
 
 // Asked on first use, not before main: the answer does not change.
@@ -136,45 +156,20 @@ bool ProcessorHasAvx2() {
 }
 #endif
 
-// The widest blend the processor runs, unless a test asked for the base one.
-GlyphBlend ChosenBlend() {
+// The widest blend the processor runs, unless the base one is asked for.
+GlyphStamp ChosenStamp(bool base) {
 #if STANDIN_WIDE_BLEND
-  if (!stamp_with_base_instructions && ProcessorHasAvx2()) return BlendGroupsWide;
+  if (!base && ProcessorHasAvx2()) return StampGlyphWide;
 #endif
-  return BlendGroups<BlendInkGroup>;
+  return StampGlyph<BlendInkGroup>;
 }
 
 }  // namespace
 
-void StampGlyphs(QImage& target, std::span<const GlyphMask* const> glyphs, QPoint whole) {
-  auto* const pixels = reinterpret_cast<uint32_t*>(target.bits());
-  const qsizetype stride = target.bytesPerLine() / 4;
-  const int width = target.width();
-  const int height = target.height();
-  const GlyphBlend blend = ChosenBlend();
-  for (const GlyphMask* glyph : glyphs) {
-    const QPoint corner = whole + glyph->offset;
-    if (corner.x() >= 0 && corner.y() >= 0 && corner.x() + glyph->width <= width &&
-        corner.y() + glyph->height <= height) {
-      if (glyph->stride != stride) {
-        glyph->starts.clear();
-        for (const InkGroup group : glyph->groups)
-          glyph->starts.push_back(group.row * stride + group.column);
-        glyph->stride = stride;
-      }
-      blend(pixels + corner.y() * stride + corner.x(), *glyph);
-      continue;
-    }
-    // Cut by the target's edges: pixel by pixel.
-    const uint32_t* ink = glyph->ink.data();
-    for (const InkGroup group : glyph->groups) {
-      const int y = corner.y() + group.row;
-      for (int k = 0; k < kGroupPixels; ++k, ++ink) {
-        const int x = corner.x() + group.column + k;
-        if (y >= 0 && y < height && x >= 0 && x < width) BlendInk(pixels[y * stride + x], *ink);
-      }
-    }
-  }
+void StampGlyphs(const PixelRows& rows, std::span<const GlyphMask* const> glyphs, QPoint whole,
+                 bool base) {
+  const GlyphStamp stamp = ChosenStamp(base);
+  for (const GlyphMask* glyph : glyphs) stamp(rows, *glyph, whole + glyph->offset);
 }
 
 }  // namespace standin

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gdiplus_pixel_rows.h"
 #include "gdiplus_text_placement.h"
 
 namespace standin {
@@ -33,10 +34,6 @@ struct GlyphMask {
   // colour scaled by the glyph's coverage.
   std::vector<InkGroup> groups;
   std::vector<uint32_t> ink;
-  // Where each group starts from the top-left pixel in a target of `stride`
-  // pixels per line: worked out again only when the stride changes.
-  mutable qsizetype stride = 0;
-  mutable std::vector<qsizetype> starts;
 };
 
 class GlyphMasks {
@@ -51,8 +48,13 @@ class GlyphMasks {
   void Clear() {
     masks_.clear();
     ++clearings_;
+    NoteClearing();
   }
   uint32_t clearings() const { return clearings_; }
+  // Clearings of the masks of any font or of what points to them: a change
+  // says that masks found before may be gone.
+  static uint32_t all_clearings() { return all_clearings_; }
+  static void NoteClearing() { ++all_clearings_; }
 
  private:
   struct Key {
@@ -74,10 +76,14 @@ class GlyphMasks {
   std::unordered_map<Key, std::optional<GlyphMask>, KeyHash> masks_;
   QImage scratch_;
   uint32_t clearings_ = 0;
+  static inline uint32_t all_clearings_ = 0;
 };
 
 // Draws text as QPainter would, given the masks of its glyphs at the
-// placement's fraction: `whole` is the whole-pixel part of the origin.
-void StampGlyphs(QImage& target, std::span<const GlyphMask* const> glyphs, QPoint whole);
+// placement's fraction: `whole` is the whole-pixel part of the origin. Each
+// call changes only `rows`, so that threads may stamp the same text into
+// rows of their own. `base` takes the instructions every x86-64 processor has.
+void StampGlyphs(const PixelRows& rows, std::span<const GlyphMask* const> glyphs, QPoint whole,
+                 bool base);
 
 }  // namespace standin

@@ -25,7 +25,10 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
 
 GpStatus WINGDIPAPI GdipDeleteGraphics(GpGraphics* graphics) {
   if (!graphics) return InvalidParameter;
-  if (graphics->bitmap && --graphics->bitmap->graphics == 0) graphics->bitmap->painter.end();
+  if (graphics->bitmap) {
+    graphics->bitmap->pending.Flush();
+    if (--graphics->bitmap->graphics == 0) graphics->bitmap->painter.end();
+  }
   delete graphics;
   return Ok;
 }

@@ -106,15 +106,31 @@ std::optional<TextBox> NumberGlyphs::Box(std::u16string_view text, const ExactFa
   if (text.empty() || text.size() > kCharacters) return std::nullopt;
   if (!composes_) composes_ = Learn(exact_face);
   if (!*composes_) return std::nullopt;
+  int state = kStart;
+  for (const char16_t code : text) {
+    if (CharacterOf(code) < 0) return std::nullopt;
+    state = Next(state, CharacterOf(code));
+    if (state < 0) return std::nullopt;
+  }
+  TextBox box;
+  KnownBox(text, box);  // everything it needs is learnt now
+  return box;
+}
+
+Known NumberGlyphs::KnownBox(std::u16string_view text, TextBox& box) const {
+  if (text.empty() || text.size() > kCharacters) return Known::kNo;
+  if (!composes_) return Known::kNotYet;
+  if (!*composes_) return Known::kNo;
   // As the text's own run would have it: each glyph's box at its place, the
   // smallest box around them all.
   qreal left = 0, top = 0, right = 0, bottom = 0;
   int state = kStart;
   for (size_t i = 0; i < text.size(); ++i) {
     const int c = CharacterOf(text[i]);
-    if (c < 0) return std::nullopt;
-    state = Next(state, c);
-    if (state < 0) return std::nullopt;
+    if (c < 0) return Known::kNo;
+    state = next_[state * kCharacters + c];
+    if (state == -2) return Known::kNotYet;
+    if (state < 0) return Known::kNo;
     const Character& character = characters_[c];
     const QRectF glyph = character.ink.translated(
         (pens_[state / kLasts] + character.position.x()) * scale_, character.position.y() * scale_);
@@ -129,7 +145,8 @@ std::optional<TextBox> NumberGlyphs::Box(std::u16string_view text, const ExactFa
   QRectF bounds =
       QRectF(0, 0, width * scale_, height_) | QRectF(QPointF(left, top), QPointF(right, bottom));
   bounds.adjust(-ink_margin_, -ink_margin_, ink_margin_, ink_margin_);
-  return TextBox{height_, bounds};
+  box = TextBox{height_, bounds};
+  return Known::kYes;
 }
 
 bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
@@ -138,7 +155,7 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
   auto found = std::find_if(placements_.begin(), placements_.end(),
                             [&](const Placement& p) { return p.variant == variant; });
   if (found == placements_.end()) {
-    if (placements_.size() >= kMostPlacements) placements_.clear();
+    if (placements_.size() >= kMostPlacements) ForgetMasks();
     placements_.push_back({variant, masks.clearings(),
                            std::vector<const GlyphMask*>(kMostPens * kCharacters, nullptr)});
     found = placements_.end() - 1;
@@ -158,10 +175,32 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
       const GlyphMask* captured = masks.Of(run, face_, 0, variant);
       mask = captured ? captured : &kUncapturable;
     }
-    if (mask == &kUncapturable) return false;
+  }
+  return KnownMasks(text, placement, color, out) == Known::kYes;
+}
+
+Known NumberGlyphs::KnownMasks(std::u16string_view text, const TextPlacement& placement,
+                               uint32_t color, NumberMasksOut& out) const {
+  if (text.empty() || text.size() > kCharacters) return Known::kNo;
+  if (!composes_) return Known::kNotYet;
+  if (!*composes_) return Known::kNo;
+  const GlyphVariant variant = VariantOf(placement, color);
+  const auto found = std::find_if(placements_.begin(), placements_.end(),
+                                  [&](const Placement& p) { return p.variant == variant; });
+  if (found == placements_.end()) return Known::kNotYet;
+  int state = kStart;
+  for (const char16_t code : text) {
+    const int c = CharacterOf(code);
+    if (c < 0) return Known::kNo;
+    state = next_[state * kCharacters + c];
+    if (state == -2) return Known::kNotYet;
+    if (state < 0) return Known::kNo;
+    const GlyphMask* mask = found->masks[(state / kLasts) * kCharacters + c];
+    if (!mask) return Known::kNotYet;
+    if (mask == &kUncapturable) return Known::kNo;
     out.push_back(mask);
   }
-  return true;
+  return Known::kYes;
 }
 
 }  // namespace standin

@@ -35,6 +35,10 @@ struct TextBox {
 
 using NumberMasksOut = QVarLengthArray<const GlyphMask*, 11>;
 
+// What a lookup that learns nothing can tell: the answer, that there is none,
+// or that it has not been learnt yet.
+enum class Known { kYes, kNo, kNotYet };
+
 class NumberGlyphs {
  public:
   // The face a run was laid out in, as an index and at the exact size.
@@ -47,12 +51,25 @@ class NumberGlyphs {
   // The box of `text`; nothing when it is not a number of at most eleven
   // characters or the font does not compose numbers.
   std::optional<TextBox> Box(std::u16string_view text, const ExactFace& exact_face);
+  // Box from what was learnt before, changing nothing: threads may ask at once.
+  Known KnownBox(std::u16string_view text, TextBox& box) const;
   // The masks that stamp `text`, which Box took, at `placement` in an opaque
   // `color`; false when some glyph cannot be captured.
   bool Masks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
              GlyphMasks& masks, NumberMasksOut& out);
+  // Masks from the masks found before, changing nothing; Box need not have
+  // taken the text.
+  Known KnownMasks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
+                   NumberMasksOut& out) const;
   // Forgets every mask found, before `masks` drops them.
-  void ForgetMasks() { placements_.clear(); }
+  void ForgetMasks() {
+    placements_.clear();
+    GlyphMasks::NoteClearing();
+  }
+  // The height of a number's line, once the font is known to compose numbers.
+  std::optional<qreal> Height() const {
+    return composes_.value_or(false) ? std::optional(height_) : std::nullopt;
+  }
 
  private:
   static constexpr int kCharacters = 11;  // 0 to 9 and the minus sign

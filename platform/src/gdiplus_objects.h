@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "gdiplus_pending_drawing.h"
 #include "gdiplus_text_layout.h"
 
 namespace standin {
@@ -24,6 +25,8 @@ struct BitmapPixels {
   // costs more than the small items the plan draws.
   QPainter painter;
   int graphics = 0;
+  // Drawn when the pixels are read: a frame's items are shared out to threads.
+  PendingDrawing pending{image, painter};
 };
 
 }  // namespace standin

@@ -29,7 +29,9 @@ GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename,
   if (!file.open(QIODevice::WriteOnly)) return Win32Error;
   QImageWriter writer(&file, encoder->format);
   if (encoder->format == "png") writer.setQuality(kPngQuality);
-  const bool written = writer.write(BitmapOf(image)->pixels->image);
+  standin::BitmapPixels& pixels = *BitmapOf(image)->pixels;
+  pixels.pending.Flush();
+  const bool written = writer.write(pixels.image);
   file.close();
   return written && file.error() == QFileDevice::NoError ? Ok : Win32Error;
 }

@@ -22,14 +22,13 @@
 // clear the placements of every text and of the numbers, as
 // TextLayouts::ClearMasks does when masks or texts are full. A debug build
 // checks it wherever a placement is used.
-#include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "gdiplus_draw_target.h"
 #include "gdiplus_objects.h"
+#include "gdiplus_text_drawing.h"
 #include "gdiplus_text_switches.h"
 #include "gdiplus_trace.h"
 
@@ -39,8 +38,9 @@ namespace {
 
 // Right-to-left lines are not drawn here; such formats are refused.
 constexpr INT kHonouredFlags = StringFormatFlagsDirectionVertical | StringFormatFlagsNoClip;
-// Text stamped by hand has its origin in whole pixels of int range.
-constexpr qreal kStampedReach = 1 << 24;
+// Opaque text this near the target is kept to be stamped with the rest of the
+// frame; a vertical label moves right by its line's height, far less.
+constexpr float kPendingReach = 1 << 23;
 
 bool IsVertical(const GpStringFormat* format) {
   return format && (format->flags & StringFormatFlagsDirectionVertical);
@@ -70,51 +70,19 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
     return Ok;  // NaN origins too
   }
   const ARGB color = FillOf(brush)->color;
+  const bool vertical = IsVertical(format);
   // Opaque text is stamped from the glyphs' captured coverage: several times
   // cheaper than QPainter's glyph blits, and the same pixels.
-  const bool stamp = !standin::text_through_qpainter && qAlpha(color) == 255;
-  standin::TextLayouts& layouts = font->layouts;
-  const std::optional<standin::TextBox> number = stamp ? layouts.NumberBox(shown) : std::nullopt;
-  standin::LaidOutText* laid_out = number ? nullptr : &layouts.Of(shown);
-  const standin::TextBox box =
-      number ? *number : standin::TextBox{laid_out->height, laid_out->bounds};
-  // Vertical text turns clockwise about the origin, its column right of it.
-  const bool vertical = IsVertical(format);
-  const standin::TextPlacement placement{
-      QPointF(layout->X + (vertical ? box.height : 0), layout->Y), vertical};
-  const QPointF& origin = placement.origin;
-  const QRectF& ink = box.bounds;
-  const QRectF placed = vertical ? QRectF(origin.x() - ink.bottom(), origin.y() + ink.left(),
-                                          ink.height(), ink.width())
-                                 : ink.translated(origin);
-  // Both rectangles have their corners in order, so their overlap is plain min and max.
-  const QRectF bounds(
-      QPointF(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())),
-      QPointF(std::min(placed.right(), area.right()), std::min(placed.bottom(), area.bottom())));
-  if ((laid_out && laid_out->runs.isEmpty()) || !(bounds.width() > 0 && bounds.height() > 0))
+  const standin::TextWay way{!standin::text_through_qpainter && qAlpha(color) == 255,
+                             standin::stamp_with_base_instructions};
+  if (way.stamp && target.pending() && std::abs(layout->X) < kPendingReach &&
+      std::abs(layout->Y) < kPendingReach) {
+    target.pending()->RecordText(*font, shown, QPointF(layout->X, layout->Y), vertical, color,
+                                 way.base);
     return Ok;
-  target.Touch(bounds);
-
-  if (stamp && std::abs(origin.x()) < kStampedReach && std::abs(origin.y()) < kStampedReach) {
-    const QPoint whole = standin::WholePixelsOf(origin);
-    if (number) {
-      standin::NumberMasksOut glyphs;
-      if (layouts.NumberMasks(shown, placement, color, glyphs)) {
-        standin::StampGlyphs(target.image(), glyphs, whole);
-        return Ok;
-      }
-    } else if (const auto* stamped = layouts.Masks(*laid_out, placement, color)) {
-      standin::StampGlyphs(target.image(), stamped->glyphs, whole);
-      return Ok;
-    }
   }
-  if (!laid_out) laid_out = &layouts.Of(shown);
-
-  QPainter& painter = target.painter();
-  // A pen or transform change costs more than a short label's glyphs.
-  if (painter.pen().color() != QColor::fromRgba(color) || painter.pen().style() != Qt::SolidLine)
-    painter.setPen(QColor::fromRgba(color));
-  standin::DrawGlyphRuns(painter, laid_out->runs, placement);
+  target.Touch(standin::DrawTextNow(target.painter(), target.image(), font->layouts, shown,
+                                    QPointF(layout->X, layout->Y), vertical, color, way));
   return Ok;
 }
 

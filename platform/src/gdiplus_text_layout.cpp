@@ -89,6 +89,17 @@ const StampedText* TextLayouts::Masks(LaidOutText& text, const TextPlacement& pl
   return found->complete ? &*found : nullptr;
 }
 
+Known TextLayouts::KnownMasks(const LaidOutText& text, const TextPlacement& placement,
+                              uint32_t color, const StampedText*& out) const {
+  const GlyphVariant variant = VariantOf(placement, color);
+  const auto found = std::find_if(text.stamped.begin(), text.stamped.end(),
+                                  [&](const StampedText& s) { return s.variant == variant; });
+  if (found == text.stamped.end()) return Known::kNotYet;
+  if (!found->complete) return Known::kNo;
+  out = &*found;
+  return Known::kYes;
+}
+
 std::optional<TextBox> TextLayouts::NumberBox(std::u16string_view text) {
   return numbers_.Box(text, [this](const QRawFont& whole) {
     const int face = AtExactSize(whole);

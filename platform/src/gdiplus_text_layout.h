@@ -56,6 +56,20 @@ class TextLayouts {
   // `color`; false when QPainter must draw it.
   bool NumberMasks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
                    NumberMasksOut& out);
+
+  // The same from what was laid out and captured before, changing nothing, so
+  // that threads may ask at once while nobody calls the ones above.
+  const LaidOutText* KnownLayout(std::u16string_view text) const { return texts_.Find(text); }
+  Known KnownMasks(const LaidOutText& text, const TextPlacement& placement, uint32_t color,
+                   const StampedText*& out) const;
+  Known KnownNumberBox(std::u16string_view text, TextBox& box) const {
+    return numbers_.KnownBox(text, box);
+  }
+  std::optional<qreal> NumberHeight() const { return numbers_.Height(); }
+  Known KnownNumberMasks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
+                         NumberMasksOut& out) const {
+    return numbers_.KnownMasks(text, placement, color, out);
+  }
   // How far from its origin the text may reach in either direction, known
   // without laying it out, so that far-off labels cost nothing.
   qreal Reach(std::u16string_view text) const {

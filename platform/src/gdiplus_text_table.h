@@ -32,13 +32,16 @@ class TextTable {
   std::vector<Entry>& entries() { return entries_; }
 
   Value* Find(std::u16string_view text) {
+    return const_cast<Value*>(std::as_const(*this).Find(text));
+  }
+  const Value* Find(std::u16string_view text) const {
     if (slots_.empty()) return nullptr;
     const size_t hash = std::hash<std::u16string_view>{}(text);
     for (size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       const uint32_t slot = slots_[at];
       if (slot == 0) return nullptr;
       if ((slot >> kIndexBits) != Tag(hash)) continue;
-      Entry& entry = entries_[(slot & kIndexMask) - 1];
+      const Entry& entry = entries_[(slot & kIndexMask) - 1];
       if (entry.text == text) return &entry.value;
     }
   }

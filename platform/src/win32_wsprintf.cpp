@@ -73,12 +73,32 @@ void Append(Output& out, const Conversion& c, std::u16string_view sign, std::u16
   }
 }
 
+// "%d" alone, the labels' format, written straight into the buffer: a big
+// plan formats hundreds of thousands a frame, and copying them a piece at a
+// time costs more than the digits.
+int SignedDecimal(LPWSTR buffer, int value) {
+  DWORD magnitude = value < 0 ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
+  const int sign = value < 0 ? 1 : 0;
+  int length = sign + 1;
+  for (DWORD rest = magnitude / 10; rest != 0; rest /= 10) ++length;
+  buffer[length] = u'\0';
+  for (int at = length - 1; at >= sign; --at, magnitude /= 10)
+    buffer[at] = static_cast<WCHAR>(u'0' + magnitude % 10);
+  if (sign) buffer[0] = u'-';
+  return length;
+}
+
 }  // namespace
 
 int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
   if (!buffer || !format) return 0;
   va_list args;
   va_start(args, format);
+  if (format[0] == u'%' && format[1] == u'd' && format[2] == u'\0') {
+    const int length = SignedDecimal(buffer, va_arg(args, int));
+    va_end(args);
+    return length;
+  }
   Output out;
   char16_t digits[32];
   for (const WCHAR* p = format; *p && !out.full(); ++p) {

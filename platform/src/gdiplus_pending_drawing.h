@@ -1,0 +1,103 @@
+// What a bitmap's graphics drew and nobody has seen yet: opaque lines and
+// text kept in order until something reads the pixels, then drawn at once,
+// by several threads when there is much of it. Each thread takes a band of
+// rows and draws every item in order, cut to its rows, so the pixels are
+// those of drawing each item in turn; the caller has its status at the call.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Gdiplus {
+class GpFont;
+}
+
+namespace standin {
+
+class TextLayouts;
+enum class Stamping;
+struct TextStamp;
+
+class PendingDrawing {
+ public:
+  // Draws into `image`, through `painter` where QPainter must draw; the
+  // painter is open whenever something is pending.
+  PendingDrawing(QImage& image, QPainter& painter) : image_(image), painter_(painter) {}
+  // What is left is dropped: nobody can see it any more.
+  ~PendingDrawing();
+  PendingDrawing(const PendingDrawing&) = delete;
+  PendingDrawing& operator=(const PendingDrawing&) = delete;
+
+  bool empty() const { return order_.empty(); }
+  // An opaque `color` over `area`, which lies inside the image.
+  void RecordFill(const QRect& area, uint32_t color);
+  // Opaque text to be stamped, as DrawTextNow would.
+  void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, QPointF at, bool vertical,
+                  uint32_t color, bool base);
+  // Forgets what is pending, for a clear that covers it all.
+  void Drop();
+  // Draws what is pending.
+  void Flush() {
+    if (!order_.empty()) DrawPending();
+  }
+  // Flushes every bitmap's pending drawing, before a font it uses goes.
+  static void FlushAll();
+
+ private:
+  struct Fill {
+    QRect area;
+    uint32_t color;
+  };
+  struct Text {
+    float x, y;
+    uint32_t color;
+    uint32_t at;  // in characters_
+    uint32_t length;
+    uint16_t font;  // in fonts_
+    bool vertical;
+    bool base;
+  };
+  // What of one run of recorded items reaches each band, in order: entries
+  // of order_.
+  struct Stretch {
+    size_t begin, end;
+    size_t stopped;  // where what was learnt before ran out
+    std::vector<std::vector<uint32_t>> bands;
+  };
+
+  static constexpr uint32_t kTextBit = 1u << 31;
+
+  void DrawPending();
+  std::u16string_view TextOf(const Text& text) const {
+    return std::u16string_view(characters_).substr(text.at, text.length);
+  }
+  TextLayouts& LayoutsOf(const Text& text) const;
+  void DrawInOrder();
+  bool DrawInBands();
+  // The glyphs of `text` from what was learnt before, or learning them.
+  Stamping StampOf(const Text& text, bool learn, TextStamp& stamp) const;
+  // Puts item `i` into the bands of `stretch`; false when it cannot be drawn
+  // there yet (`learn` false) or at all.
+  bool Share(size_t i, Stretch& stretch, bool learn) const;
+  void DrawBand(int band) const;
+
+  QImage& image_;
+  QPainter& painter_;
+  // Indices into fills_, or with kTextBit into texts_, in the order drawn.
+  std::vector<uint32_t> order_;
+  std::vector<Fill> fills_;
+  std::vector<Text> texts_;
+  std::u16string characters_;
+  std::vector<const Gdiplus::GpFont*> fonts_;
+  std::vector<Stretch> stretches_;  // kept for their memory
+  int band_height_ = 0;
+};
+
+}  // namespace standin

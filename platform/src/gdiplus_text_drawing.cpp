@@ -1,0 +1,137 @@
+#include "gdiplus_text_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <type_traits>
+
+namespace standin {
+
+namespace {
+
+// Text stamped by hand has its origin in whole pixels of int range.
+constexpr qreal kStampedReach = 1 << 24;
+
+// Where a text of `box` laid out from `at` goes, and the part of its box
+// within `area`. Vertical text turns clockwise about the origin, its column
+// right of it.
+QRectF Place(const TextBox& box, QPointF at, bool vertical, const QRectF& area,
+             TextPlacement& placement) {
+  placement = {QPointF(at.x() + (vertical ? box.height : 0), at.y()), vertical};
+  const QPointF& origin = placement.origin;
+  const QRectF& ink = box.bounds;
+  const QRectF placed = vertical ? QRectF(origin.x() - ink.bottom(), origin.y() + ink.left(),
+                                          ink.height(), ink.width())
+                                 : ink.translated(origin);
+  // Both rectangles have their corners in order, so their overlap is plain min and max.
+  return QRectF(
+      QPointF(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())),
+      QPointF(std::min(placed.right(), area.right()), std::min(placed.bottom(), area.bottom())));
+}
+
+bool Shows(const QRectF& bounds) { return bounds.width() > 0 && bounds.height() > 0; }
+
+Stamping StampingOf(Known known) {
+  return known == Known::kYes  ? Stamping::kStamp
+         : known == Known::kNo ? Stamping::kPainter
+                               : Stamping::kNotYet;
+}
+
+// Both ways in one: `Layouts` is const for the way that learns nothing.
+template <typename Layouts>
+Stamping StampOf(Layouts& layouts, std::u16string_view text, QPointF at, bool vertical,
+                 uint32_t color, const QRectF& area, TextStamp& out) {
+  constexpr bool kLearn = !std::is_const_v<Layouts>;
+  std::optional<TextBox> number;
+  std::conditional_t<kLearn, LaidOutText*, const LaidOutText*> laid_out = nullptr;
+  if constexpr (kLearn) {
+    number = layouts.NumberBox(text);
+    if (!number) laid_out = &layouts.Of(text);
+  } else {
+    TextBox box;
+    const Known known = layouts.KnownNumberBox(text, box);
+    if (known == Known::kNotYet) return Stamping::kNotYet;
+    if (known == Known::kYes) {
+      number = box;
+    } else if (!(laid_out = layouts.KnownLayout(text))) {
+      return Stamping::kNotYet;
+    }
+  }
+  TextPlacement placement;
+  out.bounds = Place(number ? *number : TextBox{laid_out->height, laid_out->bounds}, at, vertical,
+                     area, placement);
+  if ((laid_out && laid_out->runs.isEmpty()) || !Shows(out.bounds)) return Stamping::kHidden;
+  if (!(std::abs(placement.origin.x()) < kStampedReach &&
+        std::abs(placement.origin.y()) < kStampedReach)) {
+    return Stamping::kPainter;
+  }
+  out.whole = WholePixelsOf(placement.origin);
+  out.glyphs.clear();
+  if constexpr (kLearn) {
+    if (number) {
+      return layouts.NumberMasks(text, placement, color, out.glyphs) ? Stamping::kStamp
+                                                                     : Stamping::kPainter;
+    }
+    const StampedText* stamped = layouts.Masks(*laid_out, placement, color);
+    if (!stamped) return Stamping::kPainter;
+    out.glyphs.append(stamped->glyphs.constData(), stamped->glyphs.size());
+    return Stamping::kStamp;
+  } else {
+    if (number) return StampingOf(layouts.KnownNumberMasks(text, placement, color, out.glyphs));
+    const StampedText* stamped = nullptr;
+    const Known known = layouts.KnownMasks(*laid_out, placement, color, stamped);
+    if (known == Known::kYes)
+      out.glyphs.append(stamped->glyphs.constData(), stamped->glyphs.size());
+    return StampingOf(known);
+  }
+}
+
+}  // namespace
+
+Stamping LearnStamp(TextLayouts& layouts, std::u16string_view text, QPointF at, bool vertical,
+                    uint32_t color, const QRectF& area, TextStamp& out) {
+  return StampOf(layouts, text, at, vertical, color, area, out);
+}
+
+Stamping KnownStamp(const TextLayouts& layouts, std::u16string_view text, QPointF at, bool vertical,
+                    uint32_t color, const QRectF& area, TextStamp& out) {
+  // A number whose glyphs are known needs no box: the glyphs lie inside it,
+  // so stamping them cut to the target leaves what its box would.
+  if (const std::optional<qreal> height = layouts.NumberHeight()) {
+    const TextPlacement placement{QPointF(at.x() + (vertical ? *height : 0), at.y()), vertical};
+    out.glyphs.clear();
+    if (layouts.KnownNumberMasks(text, placement, color, out.glyphs) == Known::kYes) {
+      out.whole = WholePixelsOf(placement.origin);
+      return Stamping::kStamp;
+    }
+  }
+  return StampOf(layouts, text, at, vertical, color, area, out);
+}
+
+QRectF DrawTextNow(QPainter& painter, QImage& image, TextLayouts& layouts, std::u16string_view text,
+                   QPointF at, bool vertical, uint32_t color, TextWay way) {
+  const QRectF area(image.rect());
+  if (way.stamp) {
+    TextStamp stamp;
+    switch (LearnStamp(layouts, text, at, vertical, color, area, stamp)) {
+      case Stamping::kHidden:
+        return {};
+      case Stamping::kStamp:
+        StampGlyphs(AllRowsOf(image), stamp.glyphs, stamp.whole, way.base);
+        return stamp.bounds;
+      default:
+        break;
+    }
+  }
+  const LaidOutText& laid_out = layouts.Of(text);
+  TextPlacement placement;
+  const QRectF bounds = Place({laid_out.height, laid_out.bounds}, at, vertical, area, placement);
+  if (laid_out.runs.isEmpty() || !Shows(bounds)) return {};
+  // A pen or transform change costs more than a short label's glyphs.
+  if (painter.pen().color() != QColor::fromRgba(color) || painter.pen().style() != Qt::SolidLine)
+    painter.setPen(QColor::fromRgba(color));
+  DrawGlyphRuns(painter, laid_out.runs, placement);
+  return bounds;
+}
+
+}  // namespace standin

@@ -1,0 +1,214 @@
+// Lines and labels kept until the pixels are read, then drawn by bands of
+// rows on several threads: the pixels must be those of drawing each call in
+// turn, whoever reads them and however.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <gdiplus.h>
+
+#include <QImage>
+#include <QString>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/canvas.h"
+
+#include "standin/testing.h"
+#include "support/gdiplus_suite.h"
+#include "support/palette_colours.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr int kWidth = 300, kHeight = 200;
+
+class Pending : public GdiplusSuite {
+ protected:
+  Pending() {
+    EXPECT_EQ(GdipCreateFontFamilyFromName(u"Liberation Serif", nullptr, &family), Ok);
+    font = NewFont();
+    for (const ARGB color : {kRed, kBlue, kBlack}) {
+      GpSolidFill* brush = nullptr;
+      EXPECT_EQ(GdipCreateSolidFill(color, &brush), Ok);
+      brushes.push_back(brush);
+    }
+    for (const ARGB color : {kGreen, 0xFF404040u, kRed}) {
+      GpPen* pen = nullptr;
+      EXPECT_EQ(GdipCreatePen1(color, 1, UnitPixel, &pen), Ok);
+      pens.push_back(pen);
+    }
+    EXPECT_EQ(GdipCreateStringFormat(StringFormatFlagsDirectionVertical, 0, &vertical), Ok);
+  }
+  ~Pending() override {
+    standin::testing::DrawTextThroughQPainter(false);
+    for (GpFont* created : fonts) GdipDeleteFont(created);
+    GdipDeleteFontFamily(family);
+    for (GpSolidFill* brush : brushes) GdipDeleteBrush(brush);
+    for (GpPen* pen : pens) GdipDeletePen(pen);
+    GdipDeleteStringFormat(vertical);
+  }
+
+  GpFont* NewFont() {
+    GpFont* created = nullptr;
+    EXPECT_EQ(GdipCreateFont(family, 8, FontStyleRegular, UnitPoint, &created), Ok);
+    fonts.push_back(created);
+    return created;
+  }
+
+  // A big plan's frame in small: `items` opaque lines and labels in many
+  // colours, over each other and across every band's edge, some cut by the
+  // target's edges, numbers of every length and a few other texts.
+  void DrawScene(Canvas& canvas, GpFont* with, int items,
+                 const std::vector<GpSolidFill*>& colours) {
+    std::mt19937 random(20261224);
+    auto pick = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int i = 0; i < items; ++i) {
+      const int kind = pick(0, 9);
+      if (kind < 4) {
+        GpPen* pen = pens[pick(0, 2)];
+        const int x = pick(-20, kWidth + 20), y = pick(-20, kHeight + 20);
+        const Status status =
+            kind == 0   ? GdipDrawLineI(canvas.graphics, pen, x, y, x + pick(0, 60), y)
+            : kind == 1 ? GdipDrawLineI(canvas.graphics, pen, x, y, x, y + pick(0, 60))
+                        : GdipDrawLineI(canvas.graphics, pen, x, -5, x, kHeight + 5);
+        ASSERT_EQ(status, Ok);
+        continue;
+      }
+      std::u16string text;
+      if (i % 997 == 0) {
+        text =
+            u"\u0421\u043C\u0435\u0449\u0435\u043D\u0438\u0435 " + std::u16string(1, u'a' + i % 26);
+      } else {
+        const int value = pick(-3, 7) < 0 ? -pick(0, 99999)
+                          : pick(0, 1)    ? pick(0, 99)
+                                          : pick(0, 9999999);
+        for (const char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
+      }
+      const RectF origin(static_cast<REAL>(pick(-30, kWidth + 10)),
+                         static_cast<REAL>(pick(-30, kHeight + 10)), 0, 0);
+      ASSERT_EQ(GdipDrawString(canvas.graphics, text.c_str(), -1, with, &origin,
+                               kind < 7 ? nullptr : vertical, colours[i % colours.size()]),
+                Ok);
+    }
+  }
+
+  // The scene with every text drawn at its call by QPainter itself.
+  std::vector<ARGB> DrawnOneByOne(int items, const std::vector<GpSolidFill*>& colours) {
+    Canvas canvas(kWidth, kHeight);
+    standin::testing::DrawTextThroughQPainter(true);
+    DrawScene(canvas, font, items, colours);
+    standin::testing::DrawTextThroughQPainter(false);
+    return canvas.Pixels();
+  }
+
+  GpFontFamily* family = nullptr;
+  GpFont* font = nullptr;
+  std::vector<GpFont*> fonts;
+  std::vector<GpSolidFill*> brushes;
+  std::vector<GpPen*> pens;
+  GpStringFormat* vertical = nullptr;
+};
+
+// Enough items that they are shared out to threads, and few enough that they are not.
+class PendingScene : public Pending, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PendingScene, LeavesThePixelsOfDrawingEachCallInTurn) {
+  Canvas canvas(kWidth, kHeight);
+  DrawScene(canvas, font, GetParam(), brushes);
+  EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(GetParam(), brushes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 30000),
+                         [](const auto& info) { return std::to_string(info.param) + "Items"; });
+
+TEST_F(Pending, EveryWayOfReadingThePixelsSeesAllThatWasDrawn) {
+  constexpr int kItems = 20000;
+  const std::vector<ARGB> expected = DrawnOneByOne(kItems, brushes);
+  UINT count = 0, size = 0;
+  ASSERT_EQ(GdipGetImageEncodersSize(&count, &size), Ok);
+  std::vector<char> buffer(size);
+  auto* encoders = reinterpret_cast<ImageCodecInfo*>(buffer.data());
+  ASSERT_EQ(GdipGetImageEncoders(count, size, encoders), Ok);
+  const CLSID* png = nullptr;
+  for (UINT i = 0; i < count; ++i) {
+    if (QString::fromUtf16(encoders[i].MimeType) == "image/png") png = &encoders[i].Clsid;
+  }
+  ASSERT_TRUE(png);
+
+  struct Reader {
+    const char* name;
+    std::function<std::vector<ARGB>(Canvas&, GpFont*)> read;
+  };
+  const Reader readers[] = {
+      {"pixel by pixel", [](Canvas& canvas, GpFont*) { return canvas.Pixels(); }},
+      {"drawn into another bitmap",
+       [](Canvas& canvas, GpFont*) {
+         Canvas copy(kWidth, kHeight, kGreen);
+         EXPECT_EQ(GdipDrawImageI(copy.graphics, canvas.bitmap, 0, 0), Ok);
+         return copy.Pixels();
+       }},
+      {"saved to a file",
+       [png](Canvas& canvas, GpFont*) {
+         EXPECT_EQ(GdipSaveImageToFile(canvas.bitmap, u"pending.png", png, nullptr), Ok);
+         const QImage saved = QImage("pending.png").convertToFormat(QImage::Format_ARGB32);
+         std::vector<ARGB> pixels;
+         for (int y = 0; y < saved.height(); ++y) {
+           for (int x = 0; x < saved.width(); ++x) pixels.push_back(saved.pixel(x, y));
+         }
+         return pixels;
+       }},
+      {"after its graphics are deleted",
+       [](Canvas& canvas, GpFont*) {
+         EXPECT_EQ(GdipDeleteGraphics(canvas.graphics), Ok);
+         EXPECT_EQ(GdipGetImageGraphicsContext(canvas.bitmap, &canvas.graphics), Ok);
+         return canvas.Pixels();
+       }},
+      {"after the font is deleted",
+       [this](Canvas& canvas, GpFont* used) {
+         std::erase(fonts, used);
+         EXPECT_EQ(GdipDeleteFont(used), Ok);
+         return canvas.Pixels();
+       }},
+  };
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.name);
+    Canvas canvas(kWidth, kHeight);
+    GpFont* own = NewFont();
+    DrawScene(canvas, own, kItems, brushes);
+    EXPECT_EQ(reader.read(canvas, own), expected);
+  }
+}
+
+TEST_F(Pending, AClearCoversWhatWasPendingAndWhatFollowsIsDrawn) {
+  Canvas canvas(kWidth, kHeight);
+  DrawScene(canvas, font, 20000, brushes);
+  ASSERT_EQ(GdipGraphicsClear(canvas.graphics, kWhite), Ok);
+  DrawScene(canvas, font, 300, brushes);
+  EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(300, brushes));
+}
+
+// More colours than the glyph caches hold: they start again while the
+// threads' share is worked out, which must not leave any label out.
+TEST_F(Pending, LabelsInMoreColoursThanTheCachesHoldAreAllDrawn) {
+  std::vector<GpSolidFill*> colours;
+  for (int i = 0; i < 600; ++i) {
+    GpSolidFill* brush = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xFF000000u | (i * 0x0B3D71u & 0xFFFFFF), &brush), Ok);
+    colours.push_back(brush);
+  }
+  Canvas canvas(kWidth, kHeight);
+  DrawScene(canvas, font, 20000, colours);
+  EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(20000, colours));
+  for (GpSolidFill* brush : colours) GdipDeleteBrush(brush);
+}
+
+}  // namespace
