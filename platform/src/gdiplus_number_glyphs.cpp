@@ -15,8 +15,8 @@ constexpr std::u16string_view kCharacterText = u"0123456789-";
 const GlyphMask kUncapturable;
 
 int CharacterOf(char16_t code) {
-  if (code >= u'0' && code <= u'9') return code - u'0';
-  return code == u'-' ? 10 : -1;
+  const unsigned digit = code - unsigned{u'0'};
+  return digit < 10 ? static_cast<int>(digit) : code == u'-' ? 10 : -1;
 }
 
 }  // namespace
@@ -150,14 +150,14 @@ Known NumberGlyphs::KnownBox(std::u16string_view text, TextBox& box) const {
 }
 
 bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
-                         GlyphMasks& masks, NumberMasksOut& out) {
+                         GlyphMasks& masks, NumberGlyphMasks& out) {
   const GlyphVariant variant = VariantOf(placement, color);
   auto found = std::find_if(placements_.begin(), placements_.end(),
                             [&](const Placement& p) { return p.variant == variant; });
   if (found == placements_.end()) {
     if (placements_.size() >= kMostPlacements) ForgetMasks();
     placements_.push_back({variant, masks.clearings(),
-                           std::vector<const GlyphMask*>(kMostPens * kCharacters, nullptr)});
+                           std::vector<const GlyphMask*>(kMostPens * kLasts, nullptr)});
     found = placements_.end() - 1;
   }
   assert(found->clearing == masks.clearings());
@@ -166,7 +166,7 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
     const int c = CharacterOf(code);
     state = next_[state * kCharacters + c];  // known: Box went this way
     const int pen = state / kLasts;
-    const GlyphMask*& mask = found->masks[pen * kCharacters + c];
+    const GlyphMask*& mask = found->masks[state];
     if (!mask) {
       const Character& character = characters_[c];
       QGlyphRun run = character.run;
@@ -180,7 +180,7 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
 }
 
 Known NumberGlyphs::KnownMasks(std::u16string_view text, const TextPlacement& placement,
-                               uint32_t color, NumberMasksOut& out) const {
+                               uint32_t color, NumberGlyphMasks& out) const {
   if (text.empty() || text.size() > kCharacters) return Known::kNo;
   if (!composes_) return Known::kNotYet;
   if (!*composes_) return Known::kNo;
@@ -189,16 +189,17 @@ Known NumberGlyphs::KnownMasks(std::u16string_view text, const TextPlacement& pl
                                   [&](const Placement& p) { return p.variant == variant; });
   if (found == placements_.end()) return Known::kNotYet;
   int state = kStart;
-  for (const char16_t code : text) {
-    const int c = CharacterOf(code);
+  out.count = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int c = CharacterOf(text[i]);
     if (c < 0) return Known::kNo;
     state = next_[state * kCharacters + c];
     if (state == -2) return Known::kNotYet;
     if (state < 0) return Known::kNo;
-    const GlyphMask* mask = found->masks[(state / kLasts) * kCharacters + c];
+    const GlyphMask* mask = found->masks[state];
     if (!mask) return Known::kNotYet;
     if (mask == &kUncapturable) return Known::kNo;
-    out.push_back(mask);
+    out.masks[i] = mask;
   }
   return Known::kYes;
 }

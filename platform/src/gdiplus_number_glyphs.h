@@ -12,12 +12,12 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
-#include <QVarLengthArray>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,7 +33,12 @@ struct TextBox {
   QRectF bounds;
 };
 
-using NumberMasksOut = QVarLengthArray<const GlyphMask*, 11>;
+// The masks of a number's glyphs, one per character.
+struct NumberGlyphMasks {
+  std::array<const GlyphMask*, 11> masks;
+  size_t count = 0;
+  std::span<const GlyphMask* const> glyphs() const { return {masks.data(), count}; }
+};
 
 // What a lookup that learns nothing can tell: the answer, that there is none,
 // or that it has not been learnt yet.
@@ -56,11 +61,11 @@ class NumberGlyphs {
   // The masks that stamp `text`, which Box took, at `placement` in an opaque
   // `color`; false when some glyph cannot be captured.
   bool Masks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
-             GlyphMasks& masks, NumberMasksOut& out);
+             GlyphMasks& masks, NumberGlyphMasks& out);
   // Masks from the masks found before, changing nothing; Box need not have
   // taken the text.
   Known KnownMasks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
-                   NumberMasksOut& out) const;
+                   NumberGlyphMasks& out) const;
   // Forgets every mask found, before `masks` drops them.
   void ForgetMasks() {
     placements_.clear();
@@ -90,7 +95,7 @@ class NumberGlyphs {
   struct Placement {
     GlyphVariant variant;
     uint32_t clearing;                    // GlyphMasks::clearings() when it was made
-    std::vector<const GlyphMask*> masks;  // by pen and character; null until looked up
+    std::vector<const GlyphMask*> masks;  // by the state it leads to; null until looked up
   };
 
   bool Learn(const ExactFace& exact_face);

@@ -66,24 +66,25 @@ Stamping StampOf(Layouts& layouts, std::u16string_view text, QPointF at, bool ve
     return Stamping::kPainter;
   }
   out.whole = WholePixelsOf(placement.origin);
-  out.glyphs.clear();
-  if constexpr (kLearn) {
-    if (number) {
-      return layouts.NumberMasks(text, placement, color, out.glyphs) ? Stamping::kStamp
-                                                                     : Stamping::kPainter;
+  Known known;
+  if (number) {
+    if constexpr (kLearn) {
+      known = layouts.NumberMasks(text, placement, color, out.number) ? Known::kYes : Known::kNo;
+    } else {
+      known = layouts.KnownNumberMasks(text, placement, color, out.number);
     }
-    const StampedText* stamped = layouts.Masks(*laid_out, placement, color);
-    if (!stamped) return Stamping::kPainter;
-    out.glyphs.append(stamped->glyphs.constData(), stamped->glyphs.size());
-    return Stamping::kStamp;
-  } else {
-    if (number) return StampingOf(layouts.KnownNumberMasks(text, placement, color, out.glyphs));
-    const StampedText* stamped = nullptr;
-    const Known known = layouts.KnownMasks(*laid_out, placement, color, stamped);
-    if (known == Known::kYes)
-      out.glyphs.append(stamped->glyphs.constData(), stamped->glyphs.size());
+    out.glyphs = out.number.glyphs();
     return StampingOf(known);
   }
+  const StampedText* stamped = nullptr;
+  if constexpr (kLearn) {
+    stamped = layouts.Masks(*laid_out, placement, color);
+    known = stamped ? Known::kYes : Known::kNo;
+  } else {
+    known = layouts.KnownMasks(*laid_out, placement, color, stamped);
+  }
+  if (known == Known::kYes) out.glyphs = {stamped->glyphs.cbegin(), stamped->glyphs.cend()};
+  return StampingOf(known);
 }
 
 }  // namespace
@@ -99,9 +100,9 @@ Stamping KnownStamp(const TextLayouts& layouts, std::u16string_view text, QPoint
   // so stamping them cut to the target leaves what its box would.
   if (const std::optional<qreal> height = layouts.NumberHeight()) {
     const TextPlacement placement{QPointF(at.x() + (vertical ? *height : 0), at.y()), vertical};
-    out.glyphs.clear();
-    if (layouts.KnownNumberMasks(text, placement, color, out.glyphs) == Known::kYes) {
+    if (layouts.KnownNumberMasks(text, placement, color, out.number) == Known::kYes) {
       out.whole = WholePixelsOf(placement.origin);
+      out.glyphs = out.number.glyphs();
       return Stamping::kStamp;
     }
   }

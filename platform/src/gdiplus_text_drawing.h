@@ -10,6 +10,8 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <span>
+#include <span>
 #include <string_view>
 
 #include "gdiplus_text_layout.h"
@@ -26,10 +28,15 @@ struct TextWay {
 
 // The glyphs an opaque text stamps, where.
 struct TextStamp {
+  TextStamp() = default;
+  TextStamp(const TextStamp&) = delete;  // `glyphs` may point into `number`
+  TextStamp& operator=(const TextStamp&) = delete;
+
   QRectF bounds;  // everything the glyphs may touch, cut to the target
                   // (by LearnStamp)
   QPoint whole;   // the whole-pixel part of the text's origin
-  NumberMasksOut glyphs;
+  std::span<const GlyphMask* const> glyphs;  // into `number`, or a text's own
+  NumberGlyphMasks number;
 };
 
 enum class Stamping {

@@ -108,7 +108,7 @@ std::optional<TextBox> TextLayouts::NumberBox(std::u16string_view text) {
 }
 
 bool TextLayouts::NumberMasks(std::u16string_view text, const TextPlacement& placement,
-                              uint32_t color, NumberMasksOut& out) {
+                              uint32_t color, NumberGlyphMasks& out) {
   if (masks_.size() >= kMostMasks) ClearMasks();
   return numbers_.Masks(text, placement, color, masks_, out);
 }

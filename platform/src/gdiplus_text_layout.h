@@ -55,7 +55,7 @@ class TextLayouts {
   // The masks that stamp a number NumberBox took at `placement` in an opaque
   // `color`; false when QPainter must draw it.
   bool NumberMasks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
-                   NumberMasksOut& out);
+                   NumberGlyphMasks& out);
 
   // The same from what was laid out and captured before, changing nothing, so
   // that threads may ask at once while nobody calls the ones above.
@@ -67,7 +67,7 @@ class TextLayouts {
   }
   std::optional<qreal> NumberHeight() const { return numbers_.Height(); }
   Known KnownNumberMasks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
-                         NumberMasksOut& out) const {
+                         NumberGlyphMasks& out) const {
     return numbers_.KnownMasks(text, placement, color, out);
   }
   // How far from its origin the text may reach in either direction, known

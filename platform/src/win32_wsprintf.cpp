@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <cstdarg>
 #include <iterator>
 #include <string_view>
@@ -77,14 +79,11 @@ void Append(Output& out, const Conversion& c, std::u16string_view sign, std::u16
 // plan formats hundreds of thousands a frame, and copying them a piece at a
 // time costs more than the digits.
 int SignedDecimal(LPWSTR buffer, int value) {
-  DWORD magnitude = value < 0 ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
-  const int sign = value < 0 ? 1 : 0;
-  int length = sign + 1;
-  for (DWORD rest = magnitude / 10; rest != 0; rest /= 10) ++length;
+  char digits[std::numeric_limits<int>::digits10 + 2];
+  const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  const int length = static_cast<int>(end - digits);
+  for (int i = 0; i < length; ++i) buffer[i] = static_cast<WCHAR>(digits[i]);
   buffer[length] = u'\0';
-  for (int at = length - 1; at >= sign; --at, magnitude /= 10)
-    buffer[at] = static_cast<WCHAR>(u'0' + magnitude % 10);
-  if (sign) buffer[0] = u'-';
   return length;
 }
 
