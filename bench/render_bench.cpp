@@ -92,9 +92,9 @@ void BM_LoadAndFrame(benchmark::State& state, const PlanValues& plan) {
   std::remove(file.c_str());
 }
 
-void BM_ExportImage(benchmark::State& state) {
+void BM_ExportImage(benchmark::State& state, const PlanValues& plan) {
   BenchGame& game = Game();
-  game.Use(kDefault);
+  game.ApplyPlan(plan);
   for (auto _ : state) {
     if (!game.WriteImage()) state.SkipWithError("no picture written");
   }
@@ -130,7 +130,7 @@ void BM_DefaultPlanOverFloor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DefaultPlanOverFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportImage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportImage, default_plan, kDefault.values)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -153,6 +153,9 @@ int main(int argc, char** argv) {
                                  BM_LoadAndFrame, plan.values)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark((std::string("BM_ExportImage/most_slots_") + plan.name).c_str(),
+                                 BM_ExportImage, plan.values)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   return 0;
