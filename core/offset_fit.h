@@ -31,7 +31,7 @@ struct FittedOffsets {
 // small enough.
 std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, int32_t last);
 // The plan must lie within the plan limits and FitTooLarge must have found
-// nothing for it. progress receives the part of the search done, 0 to 1.
+// nothing for its slots. progress receives the part of the search done, 0 to 1.
 // Nothing when the rule for rows two apart makes the search too long.
 std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
                                         const LayingRules& rules,
