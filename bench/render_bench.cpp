@@ -1,15 +1,20 @@
 // Frame time: Render (clear, rows, room, panel, present) through the real
-// stand-in at a 1600 x 900 client area, against Clear plus present alone.
+// stand-in at a 1600 x 900 client area, against Clear plus present alone;
+// and a plan of the most slots loaded from its file and drawn.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/plan_file.h"
+#include "core/plan_limits.h"
 #include "plan/game.h"
 #include "standin/testing.h"
 #include "support/bench_plans.h"
@@ -72,9 +77,24 @@ void BM_Render(benchmark::State& state, const BenchPlan& plan) {
   for (auto _ : state) game.Render();
 }
 
-void BM_ExportImage(benchmark::State& state) {
+// What the Load command does with a plan of the most slots, box aside: read
+// the file, take the plan, draw its frame.
+void BM_LoadAndFrame(benchmark::State& state, const PlanValues& plan) {
   BenchGame& game = Game();
-  game.Use(kDefault);
+  const std::string file = "render_bench_plan.txt";
+  if (!WritePlanFile(file, plan)) return state.SkipWithError("no plan file written");
+  for (auto _ : state) {
+    std::optional<PlanValues> loaded = ReadPlanFile(file);
+    if (!loaded) return state.SkipWithError("the plan did not load");
+    game.ApplyPlan(std::move(*loaded));
+    game.Render();
+  }
+  std::remove(file.c_str());
+}
+
+void BM_ExportImage(benchmark::State& state, const PlanValues& plan) {
+  BenchGame& game = Game();
+  game.ApplyPlan(plan);
   for (auto _ : state) {
     if (!game.WriteImage()) state.SkipWithError("no picture written");
   }
@@ -110,7 +130,7 @@ void BM_DefaultPlanOverFloor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DefaultPlanOverFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportImage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportImage, default_plan, kDefault.values)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -121,6 +141,21 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_Render/") + plan.name).c_str(), BM_Render, plan)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+  }
+  // The most slots: in the default room, most of them past the right wall, and
+  // in a room wide enough for a row of each on the floor, all of it in view.
+  const BenchPlan most_slots[] = {
+      {"default_room", Hall(3250, 2780, kMaxRowCount, 0.224)},
+      {"wide_room", Hall(kMaxRowCount * 194 - 1, 2780, kMaxRowCount, 8e-5)},
+  };
+  for (const BenchPlan& plan : most_slots) {
+    benchmark::RegisterBenchmark((std::string("BM_LoadAndFrame/most_slots_") + plan.name).c_str(),
+                                 BM_LoadAndFrame, plan.values)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((std::string("BM_ExportImage/most_slots_") + plan.name).c_str(),
+                                 BM_ExportImage, plan.values)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -103,6 +103,12 @@ std::string Binding(const PlanReport& report, const LayingRules& rules) {
   return out;
 }
 
+PlanValues WithZeroOffsets(PlanValues plan, int32_t slots) {
+  plan.row_count = slots;
+  plan.row_offsets.assign(slots, 0);
+  return plan;
+}
+
 PlanValues WithSlots(PlanValues plan, const FittedOffsets& fitted) {
   plan.row_count = static_cast<int32_t>(fitted.offsets.size());
   plan.row_offsets = fitted.offsets;
@@ -120,17 +126,19 @@ bool Before(const FittedOffsets& a, const FittedOffsets& b) {
 int RunFit(const FitRequest& request) {
   const PlanValues plan = ReadPlanArgument(request.file);
   const SlotRange range = ParseSlots(request.slots, plan.row_count);
+  // Every count is checked before any search runs: a range that cannot be
+  // searched whole is refused at once, not after the searches before.
+  if (const auto too_large = FitTooLarge(plan, range.first, range.last))
+    throw CommandError(*too_large);
+  for (int32_t slots = range.first; slots <= range.last; ++slots) {
+    if (const auto breach = FindLimitBreach(WithZeroOffsets(plan, slots)))
+      throw CommandError(Say("{} slots: {}", slots, breach->reason));
+  }
   std::optional<FittedOffsets> best;
   for (int32_t slots = range.first; slots <= range.last; ++slots) {
-    PlanValues tried = plan;
-    tried.row_count = slots;
-    tried.row_offsets.assign(slots, 0);
-    if (const auto breach = FindLimitBreach(tried))
-      throw CommandError(Say("{} slots: {}", slots, breach->reason));
-    if (const auto too_large = FitTooLarge(tried, slots)) throw CommandError(*too_large);
     Progress progress(Say("searching the offsets of {} slots", slots));
     const std::optional<FittedOffsets> found =
-        FitOffsets(tried, slots, request.rules, std::ref(progress));
+        FitOffsets(WithZeroOffsets(plan, slots), slots, request.rules, std::ref(progress));
     if (!found) {
       throw CommandError(
           Say("the search for offsets of {} slots that keep rows two apart grew too long; try "

@@ -91,19 +91,26 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+double WidthOf(size_t characters, double size, bool bold) {
+  return static_cast<double>(characters) * size * (bold ? kBoldCharWidth : kCharWidth);
+}
+
 double TextWidth(const std::string& text, double size, bool bold = false) {
-  return static_cast<double>(Characters(text)) * size * (bold ? kBoldCharWidth : kCharWidth);
+  return WidthOf(Characters(text), size, bold);
 }
 
 // The text, cut short with an ellipsis where it would be wider than width.
-std::string Fit(std::string text, double width, double size, bool bold = false) {
+// One pass: the offsets of a plan of many slots make a line of megabytes.
+std::string Fit(const std::string& text, double width, double size, bool bold = false) {
   if (TextWidth(text, size, bold) <= width) return text;
-  while (!text.empty() && TextWidth(text + "\u2026", size, bold) > width) {
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
-      text.pop_back();
-    if (!text.empty()) text.pop_back();
+  size_t end = 0, characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xc0) == 0x80) continue;
+    if (WidthOf(characters + 1, size, bold) > width) break;  // the ellipsis would not fit
+    end = i;
+    ++characters;
   }
-  return text + "\u2026";
+  return text.substr(0, end) + "\u2026";
 }
 
 void Text(std::string& out, double x, double y, double size, const std::string& text,

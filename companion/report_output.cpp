@@ -140,7 +140,7 @@ std::string ReportJson(const PlanValues& plan, const PlanReport& report, const L
                     {"width", row.width},
                     {"first_piece", laid.FirstPiece()},
                     {"last_piece", laid.LastPiece()},
-                    {"planks", planks},
+                    {"planks", std::move(planks)},
                     {"offcut", laid.offcut},
                     {"stagger", OptionalNumber(row.stagger)}});
   }
@@ -159,7 +159,7 @@ std::string ReportJson(const PlanValues& plan, const PlanReport& report, const L
        {{"min_piece", rules.min_piece},
         {"min_stagger", rules.min_stagger},
         {"min_last_row", rules.min_last_row}}},
-      {"rows", rows},
+      {"rows", std::move(rows)},
       {"rows_on_floor", report.rows.size()},
       {"last_row_width",
        report.rows.empty() ? nlohmann::json(nullptr) : nlohmann::json(report.rows.back().width)},
@@ -169,7 +169,7 @@ std::string ReportJson(const PlanValues& plan, const PlanReport& report, const L
       {"smallest_stagger", OptionalNumber(report.smallest_stagger)},
       {"smallest_two_apart", OptionalNumber(report.smallest_two_apart)},
       {"margin", OptionalNumber(report.margin)},
-      {"violations", violations},
+      {"violations", std::move(violations)},
   };
   return out.dump(2) + "\n";
 }

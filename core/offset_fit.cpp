@@ -32,20 +32,28 @@ int64_t LargestMargin(int64_t low, int64_t high, const std::function<bool(int64_
 
 }  // namespace
 
-std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t slots) {
-  const Dimensions d{plan.room_height, plan.plank_height, slots, FloorRows(plan)};
-  const double ph = d.plank_length, words = std::ceil(ph / 64) + 1;
-  const double spread = d.Circular() ? words * (std::log2(ph) + 2) : ph * words;
-  const double pass = ph * slots * spread;
-  const double passes = std::log2(ph + 3e3) + 2 + slots + 1;
-  const double table_bytes = d.Circular() ? 0 : 4.0 * ph * ph * std::min<int64_t>(slots, 3);
-  const double tables = d.Circular() ? 0 : ph * ph * std::min<double>(ph, d.floor_rows) * 3;
-  const double work = pass * passes + tables;
-  if (work <= kMaxWork && table_bytes <= kMaxTableBytes && d.room_height >= 1) return std::nullopt;
+std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, int32_t last) {
+  // A range's searches run one after another, so their work adds up.
+  double work = 0, table_bytes = 0;
+  for (int32_t slots = first; slots <= last; ++slots) {
+    const Dimensions d{plan.room_height, plan.plank_height, slots, FloorRows(plan)};
+    const double ph = d.plank_length, words = std::ceil(ph / 64) + 1;
+    const double spread = d.Circular() ? words * (std::log2(ph) + 2) : ph * words;
+    const double pass = ph * slots * spread;
+    const double passes = std::log2(ph + 3e3) + 2 + slots + 1;
+    const double tables = d.Circular() ? 0 : ph * ph * std::min<double>(ph, d.floor_rows) * 3;
+    work += pass * passes + tables;
+    table_bytes =
+        std::max(table_bytes, d.Circular() ? 0 : 4.0 * ph * ph * std::min<int64_t>(slots, 3));
+  }
+  if (work <= kMaxWork && table_bytes <= kMaxTableBytes && plan.room_height >= 1)
+    return std::nullopt;
+  const std::string counts =
+      std::to_string(first) + (first == last ? "" : "-" + std::to_string(last));
   return Say(
       "finding the offsets of {} slots for planks {} long in a room {} long would take about {} "
       "billion steps, more than {}",
-      slots, plan.plank_height, plan.room_height, static_cast<int64_t>(work / 1e9),
+      counts, plan.plank_height, plan.room_height, static_cast<int64_t>(work / 1e9),
       static_cast<int64_t>(kMaxWork / 1e9));
 }
 

@@ -26,11 +26,12 @@ struct FittedOffsets {
   int64_t planks_to_buy = 0;
 };
 
-// Why a search is not run: the work it would take, for the user to read;
-// nothing when it is small enough.
-std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t slots);
+// Why the searches for every slot count from first to last are not run: the
+// work they would take together, for the user to read; nothing when it is
+// small enough.
+std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, int32_t last);
 // The plan must lie within the plan limits and FitTooLarge must have found
-// nothing for it. progress receives the part of the search done, 0 to 1.
+// nothing for its slots. progress receives the part of the search done, 0 to 1.
 // Nothing when the rule for rows two apart makes the search too long.
 std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
                                         const LayingRules& rules,

@@ -8,8 +8,9 @@
 
 namespace {
 
-// A whole plan of the largest row count is about a megabyte; reading stops
-// here so that no file can exhaust memory. Text after the plan is ignored anyway.
+// A whole plan of the most slots, every offset at its longest, is 2.8 MB;
+// reading stops here so that no file can exhaust memory. Text after the plan
+// is ignored anyway.
 constexpr std::streamsize kMaxReadBytes = std::streamsize{4} << 20;
 
 bool WriteWholeFile(const std::string& path, const std::string& content) {

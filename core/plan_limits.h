@@ -10,7 +10,7 @@
 
 // Any length or offset, in plan units (100 km when a unit is a millimetre).
 inline constexpr int64_t kMaxLength = 100'000'000;
-inline constexpr int32_t kMaxRowCount = 1000;
+inline constexpr int32_t kMaxRowCount = 100'000;
 // Lines and labels one frame may draw, were the whole plan in view: a hall of
 // 100 m by 100 m of ordinary planks draws about 90 000, one of 70 x 350 parquet
 // blocks about 820 000. A view shows only what reaches it, so zoomed in any

@@ -109,4 +109,18 @@ run 0 check living.txt
 run 0 new --room 3000x300000 --plank 194x150000 -o huge.txt
 run 2 fit huge.txt
 says err "would take about"
+# A range whose searches together would take too long is refused before the first.
+run 2 fit first.txt --slots 2-100000
+says err "finding the offsets of 2-100000 slots"
+[ ! -s out ] || fail "fit searched before refusing the range: $(head -n2 out)"
+run 2 fit first.txt --slots 100001
+says err "counts from 1 to 100000, found '100001'"
+
+# As many slots as a plan holds, and no more.
+run 0 new --room 3250x2780 --plank 194x1215 --slots 100000 -o most.txt
+[ "$(wc -l <most.txt)" = 100008 ] || fail "new --slots 100000 wrote $(wc -l <most.txt) lines"
+run 0 report most.txt
+says out "100000 slots"
+run 2 new --room 3250x2780 --plank 194x1215 --slots 100001 -o more.txt
+says err "--slots: 100001 is more than 100000"
 echo "companion check passed"

@@ -75,6 +75,21 @@ TEST_F(PlanFile, SaveThenLoadGivesThePlanBack) {
   EXPECT_EQ(loaded.CurrentPlan(), expected);
 }
 
+TEST_F(PlanFile, PlanOfMoreThanAThousandSlotsLoadsAndSavesBackTheSameBytes) {
+  PlanValues plan = DefaultPlan();
+  plan.row_count = 1001;
+  plan.row_offsets.resize(1001);
+  // Offsets before the near wall and past a plank length, each slot its own.
+  for (int32_t i = 0; i < 1001; ++i) plan.row_offsets[i] = i * 37 % 2431 - 1215;
+  const std::string text = FormatPlan(plan);
+  WriteFile("save.txt", text);
+  EXPECT_EQ(Caption(&CGame::LoadPlan), "Загружено");
+  EXPECT_EQ(game.CurrentPlan(), plan);
+  std::filesystem::remove("save.txt");
+  EXPECT_EQ(Caption(&CGame::SavePlan), "Сохранено");
+  EXPECT_EQ(ReadFile("save.txt"), text);
+}
+
 TEST_F(PlanFile, RefusedFilesChangeNothing) {
   const std::string good = FormatPlan({.shift_X = 5,
                                        .shift_Y = 6,

@@ -78,10 +78,20 @@ TEST(PlanFormat, EveryFieldRoundTrips) {
        .plank_height = 1215,
        .row_count = 1,
        .row_offsets = {-100000000}},
+      // The most slots, each at the longest offset: the longest file a plan saves as.
+      {.shift_X = 200,
+       .shift_Y = 30,
+       .scale = 0.224,
+       .room_width = 3250,
+       .room_height = 2780,
+       .plank_width = 194,
+       .plank_height = 100000000,
+       .row_count = 100000,
+       .row_offsets = std::vector<int32_t>(100000, -100000000)},
   };
   for (const PlanValues& plan : plans) {
     const auto loaded = ParsePlan(FormatPlan(plan));
-    ASSERT_TRUE(loaded.has_value()) << FormatPlan(plan);
+    ASSERT_TRUE(loaded.has_value()) << FormatPlan(plan).substr(0, 300);
     PlanValues expected = plan;
     expected.scale = std::stod(FormatScale(plan.scale));
     EXPECT_EQ(*loaded, expected);
@@ -182,10 +192,10 @@ TEST(PlanFormat, MalformedOrUnholdableFilesGiveNothingAndSayWhy) {
       {"plank length -1", Replace(saved, "] 1215", "] -1"), {7, "plank length -1 is below 1"}},
       {"row count 0",
        Replace(Replace(saved, "] 2\r\n", "] 0\r\n"), "] 0\r\n", "] 0\r\n"),
-       {8, "row count 0 is outside 1 to 1000"}},
+       {8, "row count 0 is outside 1 to 100000"}},
       {"row count above the bound",
-       Replace(saved, "] 2\r\n", "] 1001\r\n") + std::string(1000 * 4, '0'),
-       {8, "row count 1001 is outside 1 to 1000"}},
+       Replace(saved, "] 2\r\n", "] 100001\r\n") + std::string(100000 * 4, '0'),
+       {8, "row count 100001 is outside 1 to 100000"}},
       {"room width beyond the length limit",
        Replace(saved, "3250", "200000000"),
        {4, "room width 200000000 is outside -100000000 to 100000000"}},

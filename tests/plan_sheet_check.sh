@@ -181,6 +181,21 @@ check_sheet room.svg room.txt --min-piece "$piece" --min-stagger "$stagger"
 run 0 sheet hall.txt -o hall.svg
 check_sheet hall.svg hall.txt
 says hall.svg "more lines left out: tessavo-plan cutlist lists them all"
+# The sizes block's slots line is cut where the page ends, however many slots.
+for slots in 1000 100000; do
+  "$plan" new --room 3250x2780 --plank 194x1215 --slots "$slots" -o "slots$slots.txt"
+  run 0 sheet "slots$slots.txt" -o "slots$slots.svg"
+done
+check_sheet slots100000.svg slots100000.txt
+python3 - <<'PY' || fail "the slots line of many slots"
+import xml.etree.ElementTree as ET
+def slots_line(count):
+    texts = ET.parse("slots%d.svg" % count).getroot().iter("{http://www.w3.org/2000/svg}text")
+    line = next("".join(t.itertext()) for t in texts if "".join(t.itertext()).startswith("%d slots" % count))
+    assert line.endswith("\u2026") and ("%d slots, offsets" % count + " 0" * count).startswith(line[:-1]), line
+    return line
+assert len(slots_line(1000)) == len(slots_line(100000)), (slots_line(1000), slots_line(100000))
+PY
 odd=$'a&b<c> "\xff".txt'
 cp save.txt "$odd"
 run 0 sheet "$odd" -o odd.svg
