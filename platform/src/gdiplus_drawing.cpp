@@ -29,7 +29,7 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
   standin::DrawTarget target(*graphics);
   if (target.status() != Ok) return target.status();
   standin::BitmapPixels& pixels = *BitmapOf(image)->pixels;
-  pixels.pending.Flush();
+  pixels.pending.FlushForReading();
   const QImage& source = pixels.image;
   const QRect area = target.rect();
   // In 64 bits, so that no position overflows; what cannot show is not drawn.
@@ -65,7 +65,7 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
     // All the plan draws: filling the one-pixel-wide rectangle colours the
     // pixels Qt's stroker would, several times faster.
     if (qAlpha(pen->color) == 255) {
-      if (target.pending()) {
+      if (target.pending() && target.pending()->Keeps()) {
         target.pending()->RecordFill(visible, pen->color);
       } else {
         standin::FillOpaque(standin::AllRowsOf(target.image()), visible, pen->color);

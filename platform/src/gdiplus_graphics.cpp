@@ -26,7 +26,7 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
 GpStatus WINGDIPAPI GdipDeleteGraphics(GpGraphics* graphics) {
   if (!graphics) return InvalidParameter;
   if (graphics->bitmap) {
-    graphics->bitmap->pending.Flush();
+    graphics->bitmap->pending.FlushForReading();
     if (--graphics->bitmap->graphics == 0) graphics->bitmap->painter.end();
   }
   delete graphics;

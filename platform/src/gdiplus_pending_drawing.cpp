@@ -13,8 +13,8 @@ namespace standin {
 
 namespace {
 
-// Fewer items are drawn at once by this thread: waking the others costs more.
-constexpr size_t kInBandsFrom = 1 << 13;
+// Fewer items are drawn in order by this thread: waking the others costs more.
+constexpr size_t kInBandsFrom = 1 << 12;
 // Bands and runs per thread, so that one slow band or run does not hold up the rest.
 constexpr int kBandsPerWorker = 4;
 constexpr int kStretchesPerWorker = 4;

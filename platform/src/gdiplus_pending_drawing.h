@@ -36,6 +36,14 @@ class PendingDrawing {
   PendingDrawing& operator=(const PendingDrawing&) = delete;
 
   bool empty() const { return order_.empty(); }
+  // Whether the next opaque line or text is to be kept: the first thousands
+  // since the pixels were last read are drawn at once, so that a small frame
+  // costs no more than drawing it.
+  bool Keeps() {
+    if (drawn_at_once_ >= kDrawnAtOnce) return true;
+    ++drawn_at_once_;
+    return false;
+  }
   // An opaque `color` over `area`, which lies inside the image.
   void RecordFill(const QRect& area, uint32_t color);
   // Opaque text to be stamped, as DrawTextNow would.
@@ -43,9 +51,14 @@ class PendingDrawing {
                   uint32_t color, bool base);
   // Forgets what is pending, for a clear that covers it all.
   void Drop();
-  // Draws what is pending.
+  // Draws what is pending, before anything is drawn at once.
   void Flush() {
     if (!order_.empty()) DrawPending();
+  }
+  // Draws what is pending, for the pixels to be read.
+  void FlushForReading() {
+    Flush();
+    drawn_at_once_ = 0;
   }
   // Flushes every bitmap's pending drawing, before a font it uses goes.
   static void FlushAll();
@@ -73,6 +86,7 @@ class PendingDrawing {
   };
 
   static constexpr uint32_t kTextBit = 1u << 31;
+  static constexpr int kDrawnAtOnce = 1 << 13;
 
   void DrawPending();
   std::u16string_view TextOf(const Text& text) const {
@@ -98,6 +112,7 @@ class PendingDrawing {
   std::vector<const Gdiplus::GpFont*> fonts_;
   std::vector<Stretch> stretches_;  // kept for their memory
   int band_height_ = 0;
+  int drawn_at_once_ = 0;
 };
 
 }  // namespace standin

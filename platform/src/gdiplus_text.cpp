@@ -76,7 +76,7 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   const standin::TextWay way{!standin::text_through_qpainter && qAlpha(color) == 255,
                              standin::stamp_with_base_instructions};
   if (way.stamp && target.pending() && std::abs(layout->X) < kPendingReach &&
-      std::abs(layout->Y) < kPendingReach) {
+      std::abs(layout->Y) < kPendingReach && target.pending()->Keeps()) {
     target.pending()->RecordText(*font, shown, QPointF(layout->X, layout->Y), vertical, color,
                                  way.base);
     return Ok;

@@ -2,8 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
+#include <array>
 #include <cstdarg>
 #include <iterator>
 #include <string_view>
@@ -75,15 +74,36 @@ void Append(Output& out, const Conversion& c, std::u16string_view sign, std::u16
   }
 }
 
-// "%d" alone, the labels' format, written straight into the buffer: a big
-// plan formats hundreds of thousands a frame, and copying them a piece at a
-// time costs more than the digits.
+// "00" to "99", two units each.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+  std::array<char16_t, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+  }
+  return pairs;
+}();
+
+// "%d" alone, the labels' format, written straight into the buffer two digits
+// at a time: a big plan formats hundreds of thousands of labels a frame.
 int SignedDecimal(LPWSTR buffer, int value) {
-  char digits[std::numeric_limits<int>::digits10 + 2];
-  const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  const int length = static_cast<int>(end - digits);
-  for (int i = 0; i < length; ++i) buffer[i] = static_cast<WCHAR>(digits[i]);
+  DWORD magnitude = value < 0 ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
+  int length = value < 0 ? 2 : 1;
+  for (DWORD rest = magnitude; rest >= 10; rest /= 10) ++length;
+  buffer[0] = u'-';  // overwritten by the first digit when there is no sign
   buffer[length] = u'\0';
+  WCHAR* at = buffer + length;
+  for (; magnitude >= 100; magnitude /= 100) {
+    at -= 2;
+    at[0] = kDigitPairs[2 * (magnitude % 100)];
+    at[1] = kDigitPairs[2 * (magnitude % 100) + 1];
+  }
+  if (magnitude >= 10) {
+    at[-2] = kDigitPairs[2 * magnitude];
+    at[-1] = kDigitPairs[2 * magnitude + 1];
+  } else {
+    at[-1] = static_cast<WCHAR>(u'0' + magnitude);
+  }
   return length;
 }
 
