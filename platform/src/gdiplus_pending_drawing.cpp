@@ -127,8 +127,7 @@ bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn) const {
   return true;
 }
 
-void PendingDrawing::DrawBand(int band) const {
-  PixelRows rows = AllRowsOf(const_cast<QImage&>(image_));
+void PendingDrawing::DrawBand(int band, PixelRows rows) const {
   rows.top = band * band_height_;
   rows.bottom = std::min(rows.bottom, rows.top + band_height_);
   for (const Stretch& stretch : stretches_) {
@@ -180,8 +179,8 @@ bool PendingDrawing::DrawInBands() {
       if (!Share(i, stretch, true) || GlyphMasks::all_clearings() != clearings) return false;
     }
   }
-  image_.bits();  // detached here, not by the threads
-  ShareWork(bands, [this](int band) { DrawBand(band); });
+  const PixelRows all = AllRowsOf(image_);  // QImage::bits() is not for threads
+  ShareWork(bands, [this, all](int band) { DrawBand(band, all); });
   return true;
 }
 

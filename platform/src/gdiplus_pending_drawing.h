@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gdiplus_pixel_rows.h"
+
 namespace Gdiplus {
 class GpFont;
 }
@@ -100,7 +102,8 @@ class PendingDrawing {
   // Puts item `i` into the bands of `stretch`; false when it cannot be drawn
   // there yet (`learn` false) or at all.
   bool Share(size_t i, Stretch& stretch, bool learn) const;
-  void DrawBand(int band) const;
+  // Draws what reaches `band` into those of `all` the image's rows.
+  void DrawBand(int band, PixelRows all) const;
 
   QImage& image_;
   QPainter& painter_;
