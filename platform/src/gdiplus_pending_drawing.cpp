@@ -5,6 +5,8 @@
 #include <climits>
 #include <utility>
 
+#include <QVarLengthArray>
+
 #include "gdiplus_objects.h"
 #include "gdiplus_text_drawing.h"
 #include "gdiplus_workers.h"
@@ -103,44 +105,77 @@ Stamping PendingDrawing::StampOf(const Text& text, bool learn, TextStamp& stamp)
                     area, stamp);
 }
 
+namespace {
+
+// The first word of a band's step: what it is, and a fill's colour or the
+// count of a text's glyphs and how they are blended.
+constexpr uint64_t kFillStep = 0, kTextStep = 1, kBaseBlend = 2;
+
+uint64_t Pair(int a, int b) {
+  return static_cast<uint32_t>(a) | uint64_t{static_cast<uint32_t>(b)} << 32;
+}
+int First(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
+int Second(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair >> 32)); }
+
+}  // namespace
+
 bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn) const {
   const uint32_t entry = order_[i];
-  int top, bottom;  // the rows it may change
   if (!(entry & kTextBit)) {
-    top = fills_[entry].area.top();
-    bottom = fills_[entry].area.bottom();
-  } else {
-    TextStamp stamp;
-    const Stamping stamping = StampOf(texts_[entry & ~kTextBit], learn, stamp);
-    if (stamping == Stamping::kHidden) return true;
-    if (stamping != Stamping::kStamp) return false;
-    top = INT_MAX, bottom = INT_MIN;
-    for (const GlyphMask* glyph : stamp.glyphs) {
-      top = std::min(top, stamp.whole.y() + glyph->offset.y());
-      bottom = std::max(bottom, stamp.whole.y() + glyph->offset.y() + glyph->height - 1);
+    const Fill& fill = fills_[entry];
+    for (int band = fill.area.top() / band_height_; band <= fill.area.bottom() / band_height_;
+         ++band) {
+      stretch.bands[band].insert(
+          stretch.bands[band].end(),
+          {kFillStep | uint64_t{fill.color} << 32, Pair(fill.area.left(), fill.area.top()),
+           Pair(fill.area.right(), fill.area.bottom())});
     }
-    top = std::max(top, 0);
-    bottom = std::min(bottom, image_.height() - 1);
+    return true;
   }
-  for (int band = top / band_height_; top <= bottom && band <= bottom / band_height_; ++band)
-    stretch.bands[band].push_back(entry);
+  const Text& text = texts_[entry & ~kTextBit];
+  TextStamp stamp;
+  const Stamping stamping = StampOf(text, learn, stamp);
+  if (stamping == Stamping::kHidden) return true;
+  if (stamping != Stamping::kStamp) return false;
+  int top = INT_MAX, bottom = INT_MIN;  // the rows its glyphs reach
+  for (const GlyphMask* glyph : stamp.glyphs) {
+    top = std::min(top, stamp.whole.y() + glyph->offset.y());
+    bottom = std::max(bottom, stamp.whole.y() + glyph->offset.y() + glyph->height - 1);
+  }
+  top = std::max(top, 0);
+  bottom = std::min(bottom, image_.height() - 1);
+  const uint64_t head =
+      kTextStep | (text.base ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
+  for (int band = top / band_height_; top <= bottom && band <= bottom / band_height_; ++band) {
+    std::vector<uint64_t>& words = stretch.bands[band];
+    words.push_back(head);
+    words.push_back(Pair(stamp.whole.x(), stamp.whole.y()));
+    for (const GlyphMask* glyph : stamp.glyphs) words.push_back(reinterpret_cast<uintptr_t>(glyph));
+  }
   return true;
 }
 
 void PendingDrawing::DrawBand(int band, PixelRows rows) const {
   rows.top = band * band_height_;
   rows.bottom = std::min(rows.bottom, rows.top + band_height_);
+  QVarLengthArray<const GlyphMask*, 16> glyphs;
   for (const Stretch& stretch : stretches_) {
-    for (const uint32_t entry : stretch.bands[band]) {
-      if (!(entry & kTextBit)) {
-        FillOpaque(rows, fills_[entry].area, fills_[entry].color);
+    const std::vector<uint64_t>& words = stretch.bands[band];
+    for (size_t at = 0; at < words.size();) {
+      const uint64_t head = words[at], corner = words[at + 1];
+      if (!(head & kTextStep)) {
+        const uint64_t far = words[at + 2];
+        FillOpaque(rows,
+                   QRect(QPoint(First(corner), Second(corner)), QPoint(First(far), Second(far))),
+                   static_cast<uint32_t>(head >> 32));
+        at += 3;
         continue;
       }
-      const Text& text = texts_[entry & ~kTextBit];
-      TextStamp stamp;
-      [[maybe_unused]] const Stamping stamping = StampOf(text, false, stamp);
-      assert(stamping == Stamping::kStamp);  // it was when it was shared out
-      StampGlyphs(rows, stamp.glyphs, stamp.whole, text.base);
+      glyphs.resize(static_cast<qsizetype>(head >> 32));
+      at += 2;
+      for (const GlyphMask*& glyph : glyphs)
+        glyph = reinterpret_cast<const GlyphMask*>(words[at++]);
+      StampGlyphs(rows, glyphs, QPoint(First(corner), Second(corner)), head & kBaseBlend);
     }
   }
 }
@@ -158,7 +193,7 @@ bool PendingDrawing::DrawInBands() {
     stretch.begin = order_.size() * s / stretches;
     stretch.end = order_.size() * (s + 1) / stretches;
     stretch.bands.resize(bands);
-    for (std::vector<uint32_t>& band : stretch.bands) band.clear();
+    for (std::vector<uint64_t>& band : stretch.bands) band.clear();
   }
   // Each run as far as what was learnt before tells, all at once.
   ShareWork(static_cast<int>(stretches), [this](int s) {

@@ -79,12 +79,14 @@ class PendingDrawing {
     bool vertical;
     bool base;
   };
-  // What of one run of recorded items reaches each band, in order: entries
-  // of order_.
+  // What of one run of recorded items reaches each band, in order, as the
+  // band draws it: a fill is its colour, then its corners; a text the count of
+  // its glyphs and how they are blended, its whole-pixel origin, then its
+  // glyphs' masks. Each band reads its own words straight through.
   struct Stretch {
     size_t begin, end;
     size_t stopped;  // where what was learnt before ran out
-    std::vector<std::vector<uint32_t>> bands;
+    std::vector<std::vector<uint64_t>> bands;
   };
 
   static constexpr uint32_t kTextBit = 1u << 31;
