@@ -1,5 +1,6 @@
 // The stand-in's drawing calls one at a time, into a 1600 x 900 bitmap: what
-// one label or one joint line of a frame costs.
+// one label or one joint line of a frame costs. A pixel is read every
+// thousand calls, as a frame's present would, so the calls draw at once.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,33 +34,49 @@ Session& Get() {
   return *session;
 }
 
+// Reads a pixel every thousand calls.
+void Present(Session& s, int64_t call) {
+  if (call % 1000 != 0) return;
+  ARGB pixel = 0;
+  GdipBitmapGetPixel(s.bitmap->handle, 0, 0, &pixel);
+  benchmark::DoNotOptimize(pixel);
+}
+
 // A label at y, on the target or far below it.
 void BM_HorizontalLabel(benchmark::State& state, REAL y) {
   Session& s = Get();
   const RectF origin(400, y, 0, 0);
-  for (auto _ : state) {
+  for (int64_t call = 1; auto _ : state) {
     GdipDrawString(s.target->handle, WIDE("17"), 2, FontSmall->handle, &origin, nullptr,
                    BrushBlue->handle);
+    Present(s, call++);
   }
 }
 
 void BM_VerticalLabel(benchmark::State& state) {
   Session& s = Get();
   const RectF origin(400, 300, 0, 0);
-  for (auto _ : state) {
+  for (int64_t call = 1; auto _ : state) {
     GdipDrawString(s.target->handle, WIDE("865"), 3, FontSmall->handle, &origin, s.vertical,
                    BrushRed->handle);
+    Present(s, call++);
   }
 }
 
 void BM_JointLine(benchmark::State& state) {
   Session& s = Get();
-  for (auto _ : state) GdipDrawLineI(s.target->handle, PenRed->handle, 400, 300, 497, 300);
+  for (int64_t call = 1; auto _ : state) {
+    GdipDrawLineI(s.target->handle, PenRed->handle, 400, 300, 497, 300);
+    Present(s, call++);
+  }
 }
 
 void BM_EdgeLine(benchmark::State& state) {
   Session& s = Get();
-  for (auto _ : state) GdipDrawLineI(s.target->handle, PenGreen->handle, 497, 0, 497, 1390);
+  for (int64_t call = 1; auto _ : state) {
+    GdipDrawLineI(s.target->handle, PenGreen->handle, 497, 0, 497, 1390);
+    Present(s, call++);
+  }
 }
 
 }  // namespace

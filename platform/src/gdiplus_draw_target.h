@@ -42,6 +42,8 @@ class DrawTarget {
     return *image_;
   }
   QRect rect() const { return image_->rect(); }
+  // Whether Touch notes anything: only a window repaints what changed.
+  bool touches() const { return dc_ != nullptr; }
   // Notes an area the call drew into, for a window to repaint; the part
   // outside the target is dropped.
   void Touch(const QRect& area) {

@@ -103,7 +103,9 @@ int NumberGlyphs::Next(int state, int c) {
 }
 
 std::optional<TextBox> NumberGlyphs::Box(std::u16string_view text, const ExactFace& exact_face) {
-  if (text.empty() || text.size() > kCharacters) return std::nullopt;
+  TextBox box;
+  const Known known = KnownBox(text, box);
+  if (known != Known::kNotYet) return known == Known::kYes ? std::optional(box) : std::nullopt;
   if (!composes_) composes_ = Learn(exact_face);
   if (!*composes_) return std::nullopt;
   int state = kStart;
@@ -112,7 +114,6 @@ std::optional<TextBox> NumberGlyphs::Box(std::u16string_view text, const ExactFa
     state = Next(state, CharacterOf(code));
     if (state < 0) return std::nullopt;
   }
-  TextBox box;
   KnownBox(text, box);  // everything it needs is learnt now
   return box;
 }
@@ -151,13 +152,15 @@ Known NumberGlyphs::KnownBox(std::u16string_view text, TextBox& box) const {
 
 bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placement, uint32_t color,
                          GlyphMasks& masks, NumberGlyphMasks& out) {
+  const Known known = KnownMasks(text, placement, color, out);
+  if (known != Known::kNotYet) return known == Known::kYes;
   const GlyphVariant variant = VariantOf(placement, color);
   auto found = std::find_if(placements_.begin(), placements_.end(),
                             [&](const Placement& p) { return p.variant == variant; });
   if (found == placements_.end()) {
     if (placements_.size() >= kMostPlacements) ForgetMasks();
-    placements_.push_back({variant, masks.clearings(),
-                           std::vector<const GlyphMask*>(kMostPens * kLasts, nullptr)});
+    placements_.push_back(
+        {variant, masks.clearings(), std::vector<const GlyphMask*>(kMostPens * kLasts, nullptr)});
     found = placements_.end() - 1;
   }
   assert(found->clearing == masks.clearings());

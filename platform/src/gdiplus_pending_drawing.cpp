@@ -91,7 +91,7 @@ void PendingDrawing::DrawInOrder() {
     }
     const Text& text = texts_[entry & ~kTextBit];
     DrawTextNow(painter_, image_, LayoutsOf(text), TextOf(text), QPointF(text.x, text.y),
-                text.vertical, text.color, {true, text.base});
+                text.vertical, text.color, {true, text.base}, false);
   }
 }
 

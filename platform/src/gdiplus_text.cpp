@@ -82,7 +82,8 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
     return Ok;
   }
   target.Touch(standin::DrawTextNow(target.painter(), target.image(), font->layouts, shown,
-                                    QPointF(layout->X, layout->Y), vertical, color, way));
+                                    QPointF(layout->X, layout->Y), vertical, color, way,
+                                    target.touches()));
   return Ok;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace standin {
 
@@ -110,10 +111,16 @@ Stamping KnownStamp(const TextLayouts& layouts, std::u16string_view text, QPoint
 }
 
 QRectF DrawTextNow(QPainter& painter, QImage& image, TextLayouts& layouts, std::u16string_view text,
-                   QPointF at, bool vertical, uint32_t color, TextWay way) {
+                   QPointF at, bool vertical, uint32_t color, TextWay way, bool bounds_wanted) {
   const QRectF area(image.rect());
   if (way.stamp) {
     TextStamp stamp;
+    // Known glyphs are stamped without working out their bounds, if nobody asks for them.
+    if (!bounds_wanted && KnownStamp(std::as_const(layouts), text, at, vertical, color, area,
+                                     stamp) == Stamping::kStamp) {
+      StampGlyphs(AllRowsOf(image), stamp.glyphs, stamp.whole, way.base);
+      return {};
+    }
     switch (LearnStamp(layouts, text, at, vertical, color, area, stamp)) {
       case Stamping::kHidden:
         return {};

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <span>
-#include <span>
 #include <string_view>
 
 #include "gdiplus_text_layout.h"
@@ -32,9 +31,9 @@ struct TextStamp {
   TextStamp(const TextStamp&) = delete;  // `glyphs` may point into `number`
   TextStamp& operator=(const TextStamp&) = delete;
 
-  QRectF bounds;  // everything the glyphs may touch, cut to the target
-                  // (by LearnStamp)
-  QPoint whole;   // the whole-pixel part of the text's origin
+  QRectF bounds;                             // everything the glyphs may touch, cut to the target
+                                             // (by LearnStamp)
+  QPoint whole;                              // the whole-pixel part of the text's origin
   std::span<const GlyphMask* const> glyphs;  // into `number`, or a text's own
   NumberGlyphMasks number;
 };
@@ -57,8 +56,8 @@ Stamping KnownStamp(const TextLayouts& layouts, std::u16string_view text, QPoint
                     uint32_t color, const QRectF& area, TextStamp& out);
 
 // Draws `text` into `image`, whose open painter is `painter`; returns what it
-// may have touched, empty when nothing shows.
+// may have touched, empty when nothing shows or `bounds_wanted` is false.
 QRectF DrawTextNow(QPainter& painter, QImage& image, TextLayouts& layouts, std::u16string_view text,
-                   QPointF at, bool vertical, uint32_t color, TextWay way);
+                   QPointF at, bool vertical, uint32_t color, TextWay way, bool bounds_wanted);
 
 }  // namespace standin
