@@ -43,8 +43,8 @@ void PendingDrawing::RecordFill(const QRect& area, uint32_t color) {
   fills_.push_back({area, color});
 }
 
-void PendingDrawing::RecordText(const Gdiplus::GpFont& font, std::u16string_view text, QPointF at,
-                                bool vertical, uint32_t color, bool base) {
+void PendingDrawing::RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x,
+                                float y, bool vertical, uint32_t color, bool base) {
   if (order_.size() >= kMostPending || characters_.size() + text.size() > kMostCharacters ||
       fonts_.size() > UINT16_MAX) {
     Flush();
@@ -53,8 +53,8 @@ void PendingDrawing::RecordText(const Gdiplus::GpFont& font, std::u16string_view
   auto known = std::find(fonts_.begin(), fonts_.end(), &font);
   if (known == fonts_.end()) known = fonts_.insert(fonts_.end(), &font);
   order_.push_back(static_cast<uint32_t>(texts_.size()) | kTextBit);
-  texts_.push_back({static_cast<float>(at.x()), static_cast<float>(at.y()), color,
-                    static_cast<uint32_t>(characters_.size()), static_cast<uint32_t>(text.size()),
+  texts_.push_back({x, y, color, static_cast<uint32_t>(characters_.size()),
+                    static_cast<uint32_t>(text.size()),
                     static_cast<uint16_t>(known - fonts_.begin()), vertical, base});
   characters_.append(text);
 }

@@ -48,9 +48,9 @@ class PendingDrawing {
   }
   // An opaque `color` over `area`, which lies inside the image.
   void RecordFill(const QRect& area, uint32_t color);
-  // Opaque text to be stamped, as DrawTextNow would.
-  void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, QPointF at, bool vertical,
-                  uint32_t color, bool base);
+  // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
+  void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
+                  bool vertical, uint32_t color, bool base);
   // Forgets what is pending, for a clear that covers it all.
   void Drop();
   // Draws what is pending, before anything is drawn at once.

@@ -77,8 +77,7 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
                              standin::stamp_with_base_instructions};
   if (way.stamp && target.pending() && std::abs(layout->X) < kPendingReach &&
       std::abs(layout->Y) < kPendingReach && target.pending()->Keeps()) {
-    target.pending()->RecordText(*font, shown, QPointF(layout->X, layout->Y), vertical, color,
-                                 way.base);
+    target.pending()->RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base);
     return Ok;
   }
   target.Touch(standin::DrawTextNow(target.painter(), target.image(), font->layouts, shown,
