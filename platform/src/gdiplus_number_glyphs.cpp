@@ -118,13 +118,10 @@ std::optional<TextBox> NumberGlyphs::Box(std::u16string_view text, const ExactFa
   return box;
 }
 
-Known NumberGlyphs::KnownBox(std::u16string_view text, TextBox& box) const {
+Known NumberGlyphs::KnownStates(std::u16string_view text, States& states) const {
   if (text.empty() || text.size() > kCharacters) return Known::kNo;
   if (!composes_) return Known::kNotYet;
   if (!*composes_) return Known::kNo;
-  // As the text's own run would have it: each glyph's box at its place, the
-  // smallest box around them all.
-  qreal left = 0, top = 0, right = 0, bottom = 0;
   int state = kStart;
   for (size_t i = 0; i < text.size(); ++i) {
     const int c = CharacterOf(text[i]);
@@ -132,7 +129,21 @@ Known NumberGlyphs::KnownBox(std::u16string_view text, TextBox& box) const {
     state = next_[state * kCharacters + c];
     if (state == -2) return Known::kNotYet;
     if (state < 0) return Known::kNo;
-    const Character& character = characters_[c];
+    states[i] = state;
+  }
+  return Known::kYes;
+}
+
+Known NumberGlyphs::KnownBox(std::u16string_view text, TextBox& box) const {
+  States states;
+  if (const Known known = KnownStates(text, states); known != Known::kYes) return known;
+  // As the text's own run would have it: each glyph's box at its place, the
+  // smallest box around them all.
+  qreal left = 0, top = 0, right = 0, bottom = 0;
+  int state = kStart;
+  for (size_t i = 0; i < text.size(); ++i) {
+    state = states[i];
+    const Character& character = characters_[state % kLasts];
     const QRectF glyph = character.ink.translated(
         (pens_[state / kLasts] + character.position.x()) * scale_, character.position.y() * scale_);
     if (i == 0) {
@@ -184,22 +195,15 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
 
 Known NumberGlyphs::KnownMasks(std::u16string_view text, const TextPlacement& placement,
                                uint32_t color, NumberGlyphMasks& out) const {
-  if (text.empty() || text.size() > kCharacters) return Known::kNo;
-  if (!composes_) return Known::kNotYet;
-  if (!*composes_) return Known::kNo;
+  States states;
+  if (const Known known = KnownStates(text, states); known != Known::kYes) return known;
   const GlyphVariant variant = VariantOf(placement, color);
   const auto found = std::find_if(placements_.begin(), placements_.end(),
                                   [&](const Placement& p) { return p.variant == variant; });
   if (found == placements_.end()) return Known::kNotYet;
-  int state = kStart;
   out.count = text.size();
   for (size_t i = 0; i < text.size(); ++i) {
-    const int c = CharacterOf(text[i]);
-    if (c < 0) return Known::kNo;
-    state = next_[state * kCharacters + c];
-    if (state == -2) return Known::kNotYet;
-    if (state < 0) return Known::kNo;
-    const GlyphMask* mask = found->masks[state];
+    const GlyphMask* mask = found->masks[states[i]];
     if (!mask) return Known::kNotYet;
     if (mask == &kUncapturable) return Known::kNo;
     out.masks[i] = mask;

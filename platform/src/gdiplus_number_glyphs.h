@@ -98,6 +98,9 @@ class NumberGlyphs {
     std::vector<const GlyphMask*> masks;  // by the state it leads to; null until looked up
   };
 
+  // The state after each character of a text, from what was learnt.
+  using States = std::array<int, kCharacters>;
+  Known KnownStates(std::u16string_view text, States& states) const;
   bool Learn(const ExactFace& exact_face);
   // Whether `text` lays out with the steps learnt.
   bool Composes(std::u16string_view text, const ExactFace& exact_face) const;

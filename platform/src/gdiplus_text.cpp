@@ -1,27 +1,33 @@
 // String formats and drawing text.
 //
 // A label's road: GdipDrawString → DrawString, which skips it when it lies
-// far off the target (TextLayouts::Reach) and asks the font's TextLayouts
-// (GpFont::layouts) for the rest:
+// far off the target (TextLayouts::Reach). Opaque text into a bitmap, past
+// the first thousands since its pixels were last read, is kept by the
+// bitmap's PendingDrawing and drawn when they are read, by bands of rows on
+// several threads; the rest is drawn at once (DrawTextNow). Either way the
+// font's TextLayouts (GpFont::layouts) find the glyphs:
 // - An opaque number goes to NumberGlyphs, which learns once per font where
 //   each character's glyph lands after each other: NumberBox composes the box
 //   from that, NumberMasks the glyphs through its placements (at most
 //   kMostPlacements, by fraction of the origin, direction and colour; in each,
-//   a mask by pen position, at most kMostPens, and character).
+//   a mask by the state of pen and character, at most kMostPens pens).
 // - Any other text is laid out once (TextLayouts::Of, LayOutLine) into the
 //   TextTable of texts (at most kMostTexts, by the text); Masks finds its
 //   glyphs through the text's own placements (StampedText, by fraction,
 //   direction and colour).
 // Both take the masks from GlyphMasks (at most kMostMasks, by face, glyph, its
 // place in the run, fraction, direction and colour), which captures each glyph
-// once from QPainter; StampGlyphs blends them into the target (BlendGroups,
-// with AVX2 where the processor has it). Translucent text, glyphs that cannot
-// be captured and origins past kStampedReach are drawn by QPainter instead.
+// once from QPainter; StampGlyphs blends them into the target's rows (AVX2
+// where the processor has it). Translucent text, glyphs that cannot be
+// captured and origins past kStampedReach are drawn by QPainter instead.
+// Threads only read what was learnt (the Known* lookups); whatever learns runs
+// on the drawing thread while they wait.
 //
 // Every placement holds pointers into GlyphMasks: clearing the masks must
 // clear the placements of every text and of the numbers, as
 // TextLayouts::ClearMasks does when masks or texts are full. A debug build
-// checks it wherever a placement is used.
+// checks it wherever a placement is used; kept drawing notices a clearing and
+// draws in order instead.
 #include <cmath>
 #include <string>
 #include <string_view>
