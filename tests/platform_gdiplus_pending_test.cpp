@@ -21,6 +21,7 @@
 #include "standin/testing.h"
 #include "support/gdiplus_suite.h"
 #include "support/palette_colours.h"
+#include "support/process_memory.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -194,6 +195,19 @@ TEST_F(Pending, AClearCoversWhatWasPendingAndWhatFollowsIsDrawn) {
   ASSERT_EQ(GdipGraphicsClear(canvas.graphics, kWhite), Ok);
   DrawScene(canvas, font, 300, brushes);
   EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(300, brushes));
+}
+
+// A drag over a big hall: every frame kept, shared out and read again in
+// the memory the first frames took.
+TEST_F(Pending, FrameAfterFrameTakesNoMoreMemory) {
+  Canvas canvas(kWidth, kHeight);
+  long warm_kib = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    DrawScene(canvas, font, 30000, brushes);
+    canvas.At(0, 0);
+    if (frame == 4) warm_kib = MemoryKiB();
+  }
+  EXPECT_LE(MemoryKiB() - warm_kib, 512);
 }
 
 // More colours than the glyph caches hold: they start again while the

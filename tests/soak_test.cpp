@@ -12,12 +12,8 @@
 #include <string>
 
 #include "support/client_input.h"
+#include "support/process_memory.h"
 #include "support/scripted_game.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's count of the bytes allocated and not yet freed; GCC ships no header for it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
@@ -27,25 +23,6 @@ constexpr int kMovesPerDrag = 1000;  // a pan and a row drag per round: 100000 m
 constexpr int kAmplitude = 250;      // pixels; each drag sweeps out and back twice
 constexpr int kZoomStepsPerRound = 20;
 constexpr long kAllowedGrowthKiB = 5 * 1024;
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-  }
-  ADD_FAILURE() << "no VmRSS in /proc/self/status";
-  return 0;
-}
-
-// AddressSanitizer holds freed blocks in a quarantine of up to 256 MB, which
-// resident memory counts; there the live heap it reports is what must not grow.
-long MemoryKiB() {
-#if defined(__SANITIZE_ADDRESS__)
-  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
-  return ResidentKiB();
-#endif
-}
 
 // Out to kAmplitude and back: after a whole number of sweeps the pointer is where it began.
 int Sweep(int move) {
