@@ -27,6 +27,17 @@ constexpr size_t kLeastStretch = 1 << 12;
 constexpr size_t kMostPending = 1 << 24;
 constexpr size_t kMostCharacters = UINT32_MAX / 2;
 
+// The first word of a band's step: what it is, and a fill's colour or the
+// count of a text's glyphs and how they are blended.
+constexpr uint64_t kFillStep = 0, kTextStep = 1, kBaseBlend = 2;
+
+// Two ints in one word of a band's steps.
+uint64_t Pair(int a, int b) {
+  return static_cast<uint32_t>(a) | uint64_t{static_cast<uint32_t>(b)} << 32;
+}
+int First(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
+int Second(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair >> 32)); }
+
 std::vector<PendingDrawing*>& Unflushed() {
   static std::vector<PendingDrawing*> unflushed;
   return unflushed;
@@ -104,20 +115,6 @@ Stamping PendingDrawing::StampOf(const Text& text, bool learn, TextStamp& stamp)
   return KnownStamp(std::as_const(LayoutsOf(text)), TextOf(text), at, text.vertical, text.color,
                     area, stamp);
 }
-
-namespace {
-
-// The first word of a band's step: what it is, and a fill's colour or the
-// count of a text's glyphs and how they are blended.
-constexpr uint64_t kFillStep = 0, kTextStep = 1, kBaseBlend = 2;
-
-uint64_t Pair(int a, int b) {
-  return static_cast<uint32_t>(a) | uint64_t{static_cast<uint32_t>(b)} << 32;
-}
-int First(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
-int Second(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair >> 32)); }
-
-}  // namespace
 
 bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn) const {
   const uint32_t entry = order_[i];

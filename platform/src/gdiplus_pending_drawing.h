@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPointF>
 #include <QRect>
 
 #include <cstdint>
@@ -37,7 +36,6 @@ class PendingDrawing {
   PendingDrawing(const PendingDrawing&) = delete;
   PendingDrawing& operator=(const PendingDrawing&) = delete;
 
-  bool empty() const { return order_.empty(); }
   // Whether the next opaque line or text is to be kept: the first thousands
   // since the pixels were last read are drawn at once, so that a small frame
   // costs no more than drawing it.
