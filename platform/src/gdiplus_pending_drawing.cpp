@@ -106,9 +106,9 @@ void PendingDrawing::DrawInOrder() {
   }
 }
 
-Stamping PendingDrawing::StampOf(const Text& text, bool learn, TextStamp& stamp) const {
+Stamping PendingDrawing::StampOf(const Text& text, bool learn, const QRectF& area,
+                                 TextStamp& stamp) const {
   const QPointF at(text.x, text.y);
-  const QRectF area(image_.rect());
   if (learn) {
     return LearnStamp(LayoutsOf(text), TextOf(text), at, text.vertical, text.color, area, stamp);
   }
@@ -116,7 +116,7 @@ Stamping PendingDrawing::StampOf(const Text& text, bool learn, TextStamp& stamp)
                     area, stamp);
 }
 
-bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn) const {
+bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn, const QRectF& area) const {
   const uint32_t entry = order_[i];
   if (!(entry & kTextBit)) {
     const Fill& fill = fills_[entry];
@@ -131,7 +131,7 @@ bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn) const {
   }
   const Text& text = texts_[entry & ~kTextBit];
   TextStamp stamp;
-  const Stamping stamping = StampOf(text, learn, stamp);
+  const Stamping stamping = StampOf(text, learn, area, stamp);
   if (stamping == Stamping::kHidden) return true;
   if (stamping != Stamping::kStamp) return false;
   int top = INT_MAX, bottom = INT_MIN;  // the rows its glyphs reach
@@ -140,7 +140,7 @@ bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn) const {
     bottom = std::max(bottom, stamp.whole.y() + glyph->offset.y() + glyph->height - 1);
   }
   top = std::max(top, 0);
-  bottom = std::min(bottom, image_.height() - 1);
+  bottom = std::min(bottom, static_cast<int>(area.height()) - 1);
   const uint64_t head =
       kTextStep | (text.base ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
   for (int band = top / band_height_; top <= bottom && band <= bottom / band_height_; ++band) {
@@ -180,6 +180,7 @@ void PendingDrawing::DrawBand(int band, PixelRows rows) const {
 bool PendingDrawing::DrawInBands() {
   const int workers = WorkerCount();
   const int height = image_.height();
+  const QRectF area(image_.rect());  // the same for every item, and not asked of Qt by the threads
   const int bands = std::clamp(height / kLeastBandRows, 1, workers * kBandsPerWorker);
   band_height_ = (height + bands - 1) / bands;
   const size_t stretches = std::clamp(order_.size() / kLeastStretch, size_t{1},
@@ -193,11 +194,11 @@ bool PendingDrawing::DrawInBands() {
     for (std::vector<uint64_t>& band : stretch.bands) band.clear();
   }
   // Each run as far as what was learnt before tells, all at once.
-  ShareWork(static_cast<int>(stretches), [this](int s) {
+  ShareWork(static_cast<int>(stretches), [this, &area](int s) {
     Stretch& stretch = stretches_[s];
     stretch.stopped = stretch.end;
     for (size_t i = stretch.begin; i < stretch.end; ++i) {
-      if (!Share(i, stretch, false)) {
+      if (!Share(i, stretch, false, area)) {
         stretch.stopped = i;
         return;
       }
@@ -208,7 +209,7 @@ bool PendingDrawing::DrawInBands() {
   const uint32_t clearings = GlyphMasks::all_clearings();
   for (Stretch& stretch : stretches_) {
     for (size_t i = stretch.stopped; i < stretch.end; ++i) {
-      if (!Share(i, stretch, true) || GlyphMasks::all_clearings() != clearings) return false;
+      if (!Share(i, stretch, true, area) || GlyphMasks::all_clearings() != clearings) return false;
     }
   }
   const PixelRows all = AllRowsOf(image_);  // QImage::bits() is not for threads

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRectF>
 
 #include <cstdint>
 #include <string>
@@ -97,11 +98,12 @@ class PendingDrawing {
   TextLayouts& LayoutsOf(const Text& text) const;
   void DrawInOrder();
   bool DrawInBands();
-  // The glyphs of `text` from what was learnt before, or learning them.
-  Stamping StampOf(const Text& text, bool learn, TextStamp& stamp) const;
+  // The glyphs of `text` within `area`, the image's, from what was learnt
+  // before, or learning them.
+  Stamping StampOf(const Text& text, bool learn, const QRectF& area, TextStamp& stamp) const;
   // Puts item `i` into the bands of `stretch`; false when it cannot be drawn
   // there yet (`learn` false) or at all.
-  bool Share(size_t i, Stretch& stretch, bool learn) const;
+  bool Share(size_t i, Stretch& stretch, bool learn, const QRectF& area) const;
   // Draws what reaches `band` into those of `all` the image's rows.
   void DrawBand(int band, PixelRows all) const;
 
