@@ -128,8 +128,50 @@ TEST_P(PendingScene, LeavesThePixelsOfDrawingEachCallInTurn) {
   EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(GetParam(), brushes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 30000),
+// Past the first few batches, while they are drawn behind the calls, glyphs
+// never seen before keep coming: those batches wait to be learnt.
+INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 30000, 150000),
                          [](const auto& info) { return std::to_string(info.param) + "Items"; });
+
+// A frame again, as a drag draws it: its glyphs are known, so its full
+// batches are drawn behind the calls, but for one label in a colour not seen
+// before. The batch it is in waits to be learnt, and so must every batch
+// after it, known or not. Dots and few labels on a wide canvas, so that most
+// of every batch still shows at the end and the order of batches tells.
+TEST_F(Pending, ABatchThatMustLearnHoldsBackTheBatchesAfterIt) {
+  constexpr int kWide = 1000, kHigh = 600, kItems = 160000, kUnseenAt = 60000;
+  GpSolidFill* unseen = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF00A0A0u, &unseen), Ok);
+  auto frame = [&](Canvas& canvas, bool with_unseen) {
+    std::mt19937 random(7);
+    for (int i = 0; i < kItems; ++i) {
+      const int x = static_cast<int>(random() % kWide), y = static_cast<int>(random() % kHigh);
+      if (i % 100 != 0) {
+        ASSERT_EQ(GdipDrawLineI(canvas.graphics, pens[i % 3], x, y, x, y), Ok);
+        continue;
+      }
+      const char16_t* text = i % 300 == 0 ? u"1024" : i % 300 == 100 ? u"-77" : u"365";
+      GpSolidFill* brush = with_unseen && i == kUnseenAt ? unseen : brushes[i / 100 % 3];
+      const RectF origin(static_cast<REAL>(x), static_cast<REAL>(y), 0, 0);
+      ASSERT_EQ(GdipDrawString(canvas.graphics, text, -1, font, &origin, nullptr, brush), Ok);
+    }
+  };
+  Canvas canvas(kWide, kHigh);
+  frame(canvas, false);
+  canvas.At(0, 0);
+  ASSERT_EQ(GdipGraphicsClear(canvas.graphics, kWhite), Ok);
+  const size_t behind_before = standin::testing::BatchesDrawnBehind();
+  frame(canvas, true);
+  const std::vector<ARGB> kept = canvas.Pixels();
+  EXPECT_GE(standin::testing::BatchesDrawnBehind() - behind_before, 1u);
+
+  Canvas one_by_one(kWide, kHigh);
+  standin::testing::DrawTextThroughQPainter(true);
+  frame(one_by_one, true);
+  standin::testing::DrawTextThroughQPainter(false);
+  EXPECT_EQ(kept, one_by_one.Pixels());
+  GdipDeleteBrush(unseen);
+}
 
 TEST_F(Pending, EveryWayOfReadingThePixelsSeesAllThatWasDrawn) {
   constexpr int kItems = 20000;

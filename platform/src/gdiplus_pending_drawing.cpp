@@ -1,7 +1,7 @@
 #include "gdiplus_pending_drawing.h"
 
 #include <algorithm>
-#include <cassert>
+#include <atomic>
 #include <climits>
 #include <utility>
 
@@ -10,20 +10,24 @@
 #include "gdiplus_objects.h"
 #include "gdiplus_text_drawing.h"
 #include "gdiplus_workers.h"
+#include "standin/testing.h"
 
 namespace standin {
 
 namespace {
 
+// Items per batch: enough that handing one over costs little beside it, few
+// enough that little is left to draw once the pixels are read.
+constexpr size_t kBatchItems = 1 << 15;
 // Fewer items are drawn in order by this thread: waking the others costs more.
 constexpr size_t kInBandsFrom = 1 << 12;
 // Bands and runs per thread, so that one slow band or run does not hold up the rest.
 constexpr int kBandsPerWorker = 4;
 constexpr int kStretchesPerWorker = 4;
 constexpr int kLeastBandRows = 16;
-constexpr size_t kLeastStretch = 1 << 12;
-// Past this many items, or characters near 32 bits, what is pending is drawn
-// before more is kept, so that its memory stays bounded.
+constexpr size_t kLeastStretch = 1 << 10;
+// Past this many items, or characters near 32 bits in a batch, what is
+// pending is drawn before more is kept, so that its memory stays bounded.
 constexpr size_t kMostPending = 1 << 24;
 constexpr size_t kMostCharacters = UINT32_MAX / 2;
 
@@ -38,6 +42,8 @@ uint64_t Pair(int a, int b) {
 int First(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
 int Second(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair >> 32)); }
 
+std::atomic<size_t> batches_drawn_behind = 0;
+
 std::vector<PendingDrawing*>& Unflushed() {
   static std::vector<PendingDrawing*> unflushed;
   return unflushed;
@@ -47,36 +53,85 @@ std::vector<PendingDrawing*>& Unflushed() {
 
 PendingDrawing::~PendingDrawing() { Drop(); }
 
+void PendingDrawing::Batch::Clear() {
+  order.clear();
+  fills.clear();
+  texts.clear();
+  characters.clear();
+  fonts.clear();
+}
+
+PendingDrawing::Batch& PendingDrawing::Open() {
+  if (kept_ >= kMostPending) Flush();
+  if (batches_.empty()) Unflushed().push_back(this);
+  if (batches_.empty() || batches_.back()->order.size() >= kBatchItems) {
+    if (!batches_.empty() && WorkerCount() > 1) {
+      Batch* full = batches_.back().get();
+      Prepare(*full);
+      // Batches are drawn there one after the other, until one needs what
+      // only this thread may do; the rest then waits for DrawPending.
+      RunInBackground([this, full] {
+        if (stopped_behind_ || !full->ShareKnown()) {
+          stopped_behind_ = true;
+          return;
+        }
+        full->DrawBands();
+        ++drawn_behind_;
+        ++batches_drawn_behind;
+      });
+    }
+    if (spare_.empty()) {
+      batches_.push_back(std::make_unique<Batch>());
+    } else {
+      batches_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
+  }
+  ++kept_;
+  return *batches_.back();
+}
+
+void PendingDrawing::Prepare(Batch& batch) const {
+  batch.rows = AllRowsOf(image_);  // QImage::bits() is not for threads
+  batch.area = QRectF(image_.rect());
+  const int height = image_.height();
+  batch.bands = std::clamp(height / kLeastBandRows, 1, WorkerCount() * kBandsPerWorker);
+  batch.band_height = (height + batch.bands - 1) / batch.bands;
+}
+
 void PendingDrawing::RecordFill(const QRect& area, uint32_t color) {
-  if (order_.size() >= kMostPending) Flush();
-  if (order_.empty()) Unflushed().push_back(this);
-  order_.push_back(static_cast<uint32_t>(fills_.size()));
-  fills_.push_back({area, color});
+  Batch& batch = Open();
+  batch.order.push_back(static_cast<uint32_t>(batch.fills.size()));
+  batch.fills.push_back({area, color});
 }
 
 void PendingDrawing::RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x,
                                 float y, bool vertical, uint32_t color, bool base) {
-  if (order_.size() >= kMostPending || characters_.size() + text.size() > kMostCharacters ||
-      fonts_.size() > UINT16_MAX) {
+  if (!batches_.empty() && (batches_.back()->characters.size() + text.size() > kMostCharacters ||
+                            batches_.back()->fonts.size() > UINT16_MAX)) {
     Flush();
   }
-  if (order_.empty()) Unflushed().push_back(this);
-  auto known = std::find(fonts_.begin(), fonts_.end(), &font);
-  if (known == fonts_.end()) known = fonts_.insert(fonts_.end(), &font);
-  order_.push_back(static_cast<uint32_t>(texts_.size()) | kTextBit);
-  texts_.push_back({x, y, color, static_cast<uint32_t>(characters_.size()),
-                    static_cast<uint32_t>(text.size()),
-                    static_cast<uint16_t>(known - fonts_.begin()), vertical, base});
-  characters_.append(text);
+  Batch& batch = Open();
+  auto known = std::find(batch.fonts.begin(), batch.fonts.end(), &font);
+  if (known == batch.fonts.end()) known = batch.fonts.insert(batch.fonts.end(), &font);
+  batch.order.push_back(static_cast<uint32_t>(batch.texts.size()) | kTextBit);
+  batch.texts.push_back({x, y, color, static_cast<uint32_t>(batch.characters.size()),
+                         static_cast<uint32_t>(text.size()),
+                         static_cast<uint16_t>(known - batch.fonts.begin()), vertical, base});
+  batch.characters.append(text);
 }
 
 void PendingDrawing::Drop() {
-  if (order_.empty()) return;
-  order_.clear();
-  fills_.clear();
-  texts_.clear();
-  characters_.clear();
-  fonts_.clear();
+  if (batches_.empty()) return;
+  WaitForBackground();
+  for (std::unique_ptr<Batch>& batch : batches_) {
+    batch->Clear();
+    spare_.push_back(std::move(batch));
+  }
+  batches_.clear();
+  kept_ = 0;
+  drawn_behind_ = 0;
+  stopped_behind_ = false;
   std::erase(Unflushed(), this);
 }
 
@@ -84,30 +139,35 @@ void PendingDrawing::FlushAll() {
   while (!Unflushed().empty()) Unflushed().back()->Flush();
 }
 
-TextLayouts& PendingDrawing::LayoutsOf(const Text& text) const {
-  return fonts_[text.font]->layouts;
+TextLayouts& PendingDrawing::Batch::LayoutsOf(const Text& text) const {
+  return fonts[text.font]->layouts;
 }
 
 void PendingDrawing::DrawPending() {
-  if (order_.size() < kInBandsFrom || WorkerCount() < 2 || !DrawInBands()) DrawInOrder();
+  WaitForBackground();
+  for (size_t i = drawn_behind_; i < batches_.size(); ++i) {
+    Batch& batch = *batches_[i];
+    Prepare(batch);
+    if (batch.order.size() < kInBandsFrom || WorkerCount() < 2 || !DrawInBands(batch)) {
+      DrawInOrder(batch);
+    }
+  }
   Drop();
 }
 
-void PendingDrawing::DrawInOrder() {
-  const PixelRows all = AllRowsOf(image_);
-  for (const uint32_t entry : order_) {
+void PendingDrawing::DrawInOrder(const Batch& batch) {
+  for (const uint32_t entry : batch.order) {
     if (!(entry & kTextBit)) {
-      FillOpaque(all, fills_[entry].area, fills_[entry].color);
+      FillOpaque(batch.rows, batch.fills[entry].area, batch.fills[entry].color);
       continue;
     }
-    const Text& text = texts_[entry & ~kTextBit];
-    DrawTextNow(painter_, image_, LayoutsOf(text), TextOf(text), QPointF(text.x, text.y),
-                text.vertical, text.color, {true, text.base}, false);
+    const Text& text = batch.texts[entry & ~kTextBit];
+    DrawTextNow(painter_, image_, batch.LayoutsOf(text), batch.TextOf(text),
+                QPointF(text.x, text.y), text.vertical, text.color, {true, text.base}, false);
   }
 }
 
-Stamping PendingDrawing::StampOf(const Text& text, bool learn, const QRectF& area,
-                                 TextStamp& stamp) const {
+Stamping PendingDrawing::Batch::StampOf(const Text& text, bool learn, TextStamp& stamp) const {
   const QPointF at(text.x, text.y);
   if (learn) {
     return LearnStamp(LayoutsOf(text), TextOf(text), at, text.vertical, text.color, area, stamp);
@@ -116,11 +176,11 @@ Stamping PendingDrawing::StampOf(const Text& text, bool learn, const QRectF& are
                     area, stamp);
 }
 
-bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn, const QRectF& area) const {
-  const uint32_t entry = order_[i];
+bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const {
+  const uint32_t entry = order[i];
   if (!(entry & kTextBit)) {
-    const Fill& fill = fills_[entry];
-    for (int band = fill.area.top() / band_height_; band <= fill.area.bottom() / band_height_;
+    const Fill& fill = fills[entry];
+    for (int band = fill.area.top() / band_height; band <= fill.area.bottom() / band_height;
          ++band) {
       stretch.bands[band].insert(
           stretch.bands[band].end(),
@@ -129,9 +189,9 @@ bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn, const QRectF&
     }
     return true;
   }
-  const Text& text = texts_[entry & ~kTextBit];
+  const Text& text = texts[entry & ~kTextBit];
   TextStamp stamp;
-  const Stamping stamping = StampOf(text, learn, area, stamp);
+  const Stamping stamping = StampOf(text, learn, stamp);
   if (stamping == Stamping::kHidden) return true;
   if (stamping != Stamping::kStamp) return false;
   int top = INT_MAX, bottom = INT_MIN;  // the rows its glyphs reach
@@ -140,10 +200,10 @@ bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn, const QRectF&
     bottom = std::max(bottom, stamp.whole.y() + glyph->offset.y() + glyph->height - 1);
   }
   top = std::max(top, 0);
-  bottom = std::min(bottom, static_cast<int>(area.height()) - 1);
+  bottom = std::min(bottom, rows.bottom - 1);
   const uint64_t head =
       kTextStep | (text.base ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
-  for (int band = top / band_height_; top <= bottom && band <= bottom / band_height_; ++band) {
+  for (int band = top / band_height; top <= bottom && band <= bottom / band_height; ++band) {
     std::vector<uint64_t>& words = stretch.bands[band];
     words.push_back(head);
     words.push_back(Pair(stamp.whole.x(), stamp.whole.y()));
@@ -152,17 +212,44 @@ bool PendingDrawing::Share(size_t i, Stretch& stretch, bool learn, const QRectF&
   return true;
 }
 
-void PendingDrawing::DrawBand(int band, PixelRows rows) const {
-  rows.top = band * band_height_;
-  rows.bottom = std::min(rows.bottom, rows.top + band_height_);
+bool PendingDrawing::Batch::ShareKnown() {
+  const size_t count = std::clamp(order.size() / kLeastStretch, size_t{1},
+                                  static_cast<size_t>(WorkerCount() * kStretchesPerWorker));
+  stretches.resize(count);
+  for (size_t s = 0; s < count; ++s) {
+    Stretch& stretch = stretches[s];
+    stretch.begin = order.size() * s / count;
+    stretch.end = order.size() * (s + 1) / count;
+    stretch.bands.resize(bands);
+    for (std::vector<uint64_t>& band : stretch.bands) band.clear();
+  }
+  // Each run as far as what was learnt before tells, all at once.
+  ShareWork(static_cast<int>(count), [this](int s) {
+    Stretch& stretch = stretches[s];
+    stretch.stopped = stretch.end;
+    for (size_t i = stretch.begin; i < stretch.end; ++i) {
+      if (!Share(i, stretch, false)) {
+        stretch.stopped = i;
+        return;
+      }
+    }
+  });
+  return std::all_of(stretches.begin(), stretches.end(),
+                     [](const Stretch& stretch) { return stretch.stopped == stretch.end; });
+}
+
+void PendingDrawing::Batch::DrawBand(int band) const {
+  PixelRows cut = rows;
+  cut.top = band * band_height;
+  cut.bottom = std::min(rows.bottom, cut.top + band_height);
   QVarLengthArray<const GlyphMask*, 16> glyphs;
-  for (const Stretch& stretch : stretches_) {
+  for (const Stretch& stretch : stretches) {
     const std::vector<uint64_t>& words = stretch.bands[band];
     for (size_t at = 0; at < words.size();) {
       const uint64_t head = words[at], corner = words[at + 1];
       if (!(head & kTextStep)) {
         const uint64_t far = words[at + 2];
-        FillOpaque(rows,
+        FillOpaque(cut,
                    QRect(QPoint(First(corner), Second(corner)), QPoint(First(far), Second(far))),
                    static_cast<uint32_t>(head >> 32));
         at += 3;
@@ -172,49 +259,32 @@ void PendingDrawing::DrawBand(int band, PixelRows rows) const {
       at += 2;
       for (const GlyphMask*& glyph : glyphs)
         glyph = reinterpret_cast<const GlyphMask*>(words[at++]);
-      StampGlyphs(rows, glyphs, QPoint(First(corner), Second(corner)), head & kBaseBlend);
+      StampGlyphs(cut, glyphs, QPoint(First(corner), Second(corner)), head & kBaseBlend);
     }
   }
 }
 
-bool PendingDrawing::DrawInBands() {
-  const int workers = WorkerCount();
-  const int height = image_.height();
-  const QRectF area(image_.rect());  // the same for every item, and not asked of Qt by the threads
-  const int bands = std::clamp(height / kLeastBandRows, 1, workers * kBandsPerWorker);
-  band_height_ = (height + bands - 1) / bands;
-  const size_t stretches = std::clamp(order_.size() / kLeastStretch, size_t{1},
-                                      static_cast<size_t>(workers * kStretchesPerWorker));
-  stretches_.resize(stretches);
-  for (size_t s = 0; s < stretches; ++s) {
-    Stretch& stretch = stretches_[s];
-    stretch.begin = order_.size() * s / stretches;
-    stretch.end = order_.size() * (s + 1) / stretches;
-    stretch.bands.resize(bands);
-    for (std::vector<uint64_t>& band : stretch.bands) band.clear();
+void PendingDrawing::Batch::DrawBands() const {
+  ShareWork(bands, [this](int band) { DrawBand(band); });
+}
+
+bool PendingDrawing::DrawInBands(Batch& batch) {
+  if (batch.ShareKnown()) {
+    batch.DrawBands();
+    return true;
   }
-  // Each run as far as what was learnt before tells, all at once.
-  ShareWork(static_cast<int>(stretches), [this, &area](int s) {
-    Stretch& stretch = stretches_[s];
-    stretch.stopped = stretch.end;
-    for (size_t i = stretch.begin; i < stretch.end; ++i) {
-      if (!Share(i, stretch, false, area)) {
-        stretch.stopped = i;
-        return;
-      }
-    }
-  });
   // The rest learns here. Masks cleared on the way may be those of items
-  // shared out before: then everything is drawn in order instead.
+  // shared out before: then the batch is drawn in order instead.
   const uint32_t clearings = GlyphMasks::all_clearings();
-  for (Stretch& stretch : stretches_) {
+  for (Stretch& stretch : batch.stretches) {
     for (size_t i = stretch.stopped; i < stretch.end; ++i) {
-      if (!Share(i, stretch, true, area) || GlyphMasks::all_clearings() != clearings) return false;
+      if (!batch.Share(i, stretch, true) || GlyphMasks::all_clearings() != clearings) return false;
     }
   }
-  const PixelRows all = AllRowsOf(image_);  // QImage::bits() is not for threads
-  ShareWork(bands, [this, all](int band) { DrawBand(band, all); });
+  batch.DrawBands();
   return true;
 }
+
+size_t testing::BatchesDrawnBehind() { return batches_drawn_behind; }
 
 }  // namespace standin

@@ -1,8 +1,10 @@
 // What a bitmap's graphics drew and nobody has seen yet: opaque lines and
-// text kept in order until something reads the pixels, then drawn at once,
-// by several threads when there is much of it. Each thread takes a band of
-// rows and draws every item in order, cut to its rows, so the pixels are
-// those of drawing each item in turn; the caller has its status at the call.
+// text kept in order until something reads the pixels. Kept items go in
+// batches; while the caller goes on drawing, each full batch is drawn behind
+// it by the other threads, and what is left is drawn when the pixels are
+// read. Each thread takes a band of rows and draws every item of a batch in
+// order, cut to its rows, batch after batch, so the pixels are those of
+// drawing each item in turn; the caller has its status at the call.
 #pragma once
 
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +57,7 @@ class PendingDrawing {
   void Drop();
   // Draws what is pending, before anything is drawn at once.
   void Flush() {
-    if (!order_.empty()) DrawPending();
+    if (!batches_.empty()) DrawPending();
   }
   // Draws what is pending, for the pixels to be read.
   void FlushForReading() {
@@ -72,13 +75,13 @@ class PendingDrawing {
   struct Text {
     float x, y;
     uint32_t color;
-    uint32_t at;  // in characters_
+    uint32_t at;  // in the batch's characters
     uint32_t length;
-    uint16_t font;  // in fonts_
+    uint16_t font;  // in the batch's fonts
     bool vertical;
     bool base;
   };
-  // What of one run of recorded items reaches each band, in order, as the
+  // What of one run of a batch's items reaches each band, in order, as the
   // band draws it: a fill is its colour, then its corners; a text the count of
   // its glyphs and how they are blended, its whole-pixel origin, then its
   // glyphs' masks. Each band reads its own words straight through.
@@ -87,36 +90,63 @@ class PendingDrawing {
     size_t stopped;  // where what was learnt before ran out
     std::vector<std::vector<uint64_t>> bands;
   };
+  struct Batch {
+    // Indices into fills, or with kTextBit into texts, in the order drawn.
+    std::vector<uint32_t> order;
+    std::vector<Fill> fills;
+    std::vector<Text> texts;
+    std::u16string characters;
+    std::vector<const Gdiplus::GpFont*> fonts;
+    std::vector<Stretch> stretches;  // kept for their memory
+    // The image as it was when the batch was closed: threads may not ask Qt.
+    PixelRows rows;
+    QRectF area;
+    int band_height;
+    int bands;
+
+    void Clear();
+    std::u16string_view TextOf(const Text& text) const {
+      return std::u16string_view(characters).substr(text.at, text.length);
+    }
+    TextLayouts& LayoutsOf(const Text& text) const;
+    // The glyphs of `text` within the image, from what was learnt before,
+    // or learning them.
+    Stamping StampOf(const Text& text, bool learn, TextStamp& stamp) const;
+    // Puts item `i` into the bands of `stretch`; false when it cannot be
+    // drawn there yet (`learn` false) or at all.
+    bool Share(size_t i, Stretch& stretch, bool learn) const;
+    // Shares every item out from what was learnt before; false when some
+    // item needs learning or QPainter.
+    bool ShareKnown();
+    // Draws what reaches `band`.
+    void DrawBand(int band) const;
+    void DrawBands() const;
+  };
 
   static constexpr uint32_t kTextBit = 1u << 31;
   static constexpr int kDrawnAtOnce = 1 << 13;
 
+  // The batch items are kept in: the last, unless it is full, which then
+  // goes to the threads behind the caller.
+  Batch& Open();
+  // Takes the image as it is now for the batch's bands.
+  void Prepare(Batch& batch) const;
   void DrawPending();
-  std::u16string_view TextOf(const Text& text) const {
-    return std::u16string_view(characters_).substr(text.at, text.length);
-  }
-  TextLayouts& LayoutsOf(const Text& text) const;
-  void DrawInOrder();
-  bool DrawInBands();
-  // The glyphs of `text` within `area`, the image's, from what was learnt
-  // before, or learning them.
-  Stamping StampOf(const Text& text, bool learn, const QRectF& area, TextStamp& stamp) const;
-  // Puts item `i` into the bands of `stretch`; false when it cannot be drawn
-  // there yet (`learn` false) or at all.
-  bool Share(size_t i, Stretch& stretch, bool learn, const QRectF& area) const;
-  // Draws what reaches `band` into those of `all` the image's rows.
-  void DrawBand(int band, PixelRows all) const;
+  void DrawInOrder(const Batch& batch);
+  // Shares the batch out, learning what it must, and draws it in bands;
+  // false when it must be drawn in order instead.
+  bool DrawInBands(Batch& batch);
 
   QImage& image_;
   QPainter& painter_;
-  // Indices into fills_, or with kTextBit into texts_, in the order drawn.
-  std::vector<uint32_t> order_;
-  std::vector<Fill> fills_;
-  std::vector<Text> texts_;
-  std::u16string characters_;
-  std::vector<const Gdiplus::GpFont*> fonts_;
-  std::vector<Stretch> stretches_;  // kept for their memory
-  int band_height_ = 0;
+  // In the order drawn; all but the last are full.
+  std::vector<std::unique_ptr<Batch>> batches_;
+  std::vector<std::unique_ptr<Batch>> spare_;  // kept for their memory
+  size_t kept_ = 0;                            // items in all batches
+  // Written behind the caller while batches are drawn there: read only once
+  // every batch handed over is done.
+  size_t drawn_behind_ = 0;  // batches from the first, drawn in full
+  bool stopped_behind_ = false;
   int drawn_at_once_ = 0;
 };
 

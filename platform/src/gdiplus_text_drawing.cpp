@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "gdiplus_workers.h"
+
 namespace standin {
 
 namespace {
@@ -92,6 +94,7 @@ Stamping StampOf(Layouts& layouts, std::u16string_view text, QPointF at, bool ve
 
 Stamping LearnStamp(TextLayouts& layouts, std::u16string_view text, QPointF at, bool vertical,
                     uint32_t color, const QRectF& area, TextStamp& out) {
+  WaitForBackground();  // what it learns, threads drawing behind may be reading
   return StampOf(layouts, text, at, vertical, color, area, out);
 }
 
@@ -112,6 +115,7 @@ Stamping KnownStamp(const TextLayouts& layouts, std::u16string_view text, QPoint
 
 QRectF DrawTextNow(QPainter& painter, QImage& image, TextLayouts& layouts, std::u16string_view text,
                    QPointF at, bool vertical, uint32_t color, TextWay way, bool bounds_wanted) {
+  WaitForBackground();  // it may learn, and threads drawing behind may be reading
   const QRectF area(image.rect());
   if (way.stamp) {
     TextStamp stamp;

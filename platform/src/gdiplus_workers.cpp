@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,6 +15,9 @@ namespace {
 
 // More threads than this add more waking up than they save.
 constexpr unsigned kMostThreads = 16;
+
+// Whether this is the thread that draws behind the caller.
+thread_local bool behind = false;
 
 class Workers {
  public:
@@ -44,7 +48,8 @@ class Workers {
       ++job_;
     }
     wake_.notify_all();
-    Take();
+    // The thread behind leaves its core to the caller, who is drawing meanwhile.
+    if (!behind) Take();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
   }
@@ -86,10 +91,77 @@ Workers& TheWorkers() {
   return workers;
 }
 
+// One thread taking jobs in the order they come.
+class Background {
+ public:
+  Background() : thread_([this] { Serve(); }) {}
+  ~Background() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+  void Run(std::function<void()> job) {
+    unfinished_.fetch_add(1, std::memory_order_relaxed);
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+
+  void Wait() {
+    if (unfinished_.load(std::memory_order_acquire) == 0) return;
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return unfinished_.load(std::memory_order_acquire) == 0; });
+  }
+
+ private:
+  void Serve() {
+    behind = true;
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+      std::lock_guard lock(mutex_);
+      if (unfinished_.fetch_sub(1, std::memory_order_release) == 1) done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::deque<std::function<void()>> jobs_;
+  std::atomic<size_t> unfinished_ = 0;  // handed over and not yet run through
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+Background& TheBackground() {
+  TheWorkers();  // made first, so that they outlive the jobs that share with them
+  static Background background;
+  return background;
+}
+
 }  // namespace
 
 int WorkerCount() { return TheWorkers().count(); }
 
 void ShareWork(int count, const std::function<void(int)>& task) { TheWorkers().Run(count, task); }
+
+void RunInBackground(std::function<void()> job) { TheBackground().Run(std::move(job)); }
+
+void WaitForBackground() { TheBackground().Wait(); }
 
 }  // namespace standin

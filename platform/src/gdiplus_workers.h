@@ -1,4 +1,5 @@
-// Threads that share the pixel work of a big frame with the thread drawing it.
+// Threads that share the pixel work of a big frame with the thread drawing it,
+// and one that draws behind it while it goes on.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,14 @@ int WorkerCount();
 
 // Runs `task` for every number from 0 to `count` - 1, each once, on the
 // workers and the calling thread; returns when all have run.
+// Only one thread at a time may share work: the one behind while it has
+// jobs, else the caller.
 void ShareWork(int count, const std::function<void(int)>& task);
+
+// Runs `job` on the thread behind the caller, after the jobs handed over
+// before it; the job may share work.
+void RunInBackground(std::function<void()> job);
+// Returns once every job handed over has run; at once when there are none.
+void WaitForBackground();
 
 }  // namespace standin

@@ -43,6 +43,11 @@ void DrawTextThroughQPainter(bool on);
 // wider ones are there, until called again with false.
 void StampTextWithBaseInstructions(bool on);
 
+// How many batches of kept lines and labels the thread behind the caller
+// has drawn in full since the start: a test can tell that its frame took
+// that road.
+size_t BatchesDrawnBehind();
+
 // ---- Faults ----------------------------------------------------------------
 
 // The next GdiplusStartup returns GenericError.
