@@ -119,7 +119,6 @@ class Pending : public GdiplusSuite {
   GpStringFormat* vertical = nullptr;
 };
 
-// Enough items that they are shared out to threads, and few enough that they are not.
 class PendingScene : public Pending, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PendingScene, LeavesThePixelsOfDrawingEachCallInTurn) {
@@ -128,9 +127,10 @@ TEST_P(PendingScene, LeavesThePixelsOfDrawingEachCallInTurn) {
   EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(GetParam(), brushes));
 }
 
-// Past the first few batches, while they are drawn behind the calls, glyphs
-// never seen before keep coming: those batches wait to be learnt.
-INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 30000, 150000),
+// Drawn at once; kept and drawn in order; kept and shared out; and past the
+// first few batches, while they are drawn behind the calls, glyphs never seen
+// before keep coming, so those batches wait to be learnt.
+INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 5000, 30000, 150000),
                          [](const auto& info) { return std::to_string(info.param) + "Items"; });
 
 // A frame again, as a drag draws it: its glyphs are known, so its full

@@ -55,6 +55,21 @@ TEST(Wsprintf, IntegerConversions) {
   }
 }
 
+// The labels' "%d" is sized by its digits before they are written: every
+// value either side of a power of ten, of either sign.
+TEST(Wsprintf, NumbersEitherSideOfEveryPowerOfTen) {
+  for (long long power = 1; power <= 1'000'000'000; power *= 10) {
+    for (const long long magnitude : {power - 1, power, power + 1}) {
+      for (const long long value : {magnitude, -magnitude}) {
+        const std::string digits = std::to_string(value);
+        const Formatted f = Format(u"%d", static_cast<int>(value));
+        EXPECT_EQ(f.text, std::u16string(digits.begin(), digits.end()));
+        EXPECT_EQ(f.length, static_cast<int>(digits.size()));
+      }
+    }
+  }
+}
+
 TEST(Wsprintf, TextWithTwoConversions) {
   const Formatted f = Format(u"Смещение %d ряда = %d", 1, -300);
   EXPECT_EQ(f.text, u"Смещение 1 ряда = -300");

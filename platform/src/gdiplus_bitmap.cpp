@@ -19,8 +19,7 @@ GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
   if (image.isNull()) return OutOfMemory;
   image.fill(Qt::transparent);
   auto* created = new Bitmap;
-  created->pixels = std::make_shared<standin::BitmapPixels>();
-  created->pixels->image = std::move(image);
+  created->pixels = std::make_shared<standin::BitmapPixels>(std::move(image));
   *bitmap = created;
   return Ok;
 }

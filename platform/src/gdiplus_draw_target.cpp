@@ -1,6 +1,5 @@
 #include "gdiplus_draw_target.h"
 
-#include "gdiplus_objects.h"
 #include "window_surface.h"
 
 namespace standin {
@@ -12,14 +11,8 @@ bool BeginPainting(QPainter& painter, QImage* image) {
   return true;
 }
 
-DrawTarget::DrawTarget(const Gdiplus::GpGraphics& graphics) {
-  if (graphics.bitmap) {
-    painter_ = &graphics.bitmap->painter;
-    image_ = &graphics.bitmap->image;
-    pending_ = &graphics.bitmap->pending;
-    return;
-  }
-  QImage* surface = WindowSurfaceOf(graphics.dc);
+void DrawTarget::OpenWindow(HDC dc) {
+  QImage* surface = WindowSurfaceOf(dc);
   if (!surface || surface->isNull()) {
     status_ = Gdiplus::Win32Error;
     return;
@@ -32,11 +25,11 @@ DrawTarget::DrawTarget(const Gdiplus::GpGraphics& graphics) {
   }
   painter_ = &*window_painter_;
   image_ = surface;
-  dc_ = graphics.dc;
+  rect_ = surface->rect();
+  dc_ = dc;
 }
 
-DrawTarget::~DrawTarget() {
-  if (!window_painter_) return;
+void DrawTarget::CloseWindow() {
   window_painter_->end();
   if (!touched_.isEmpty()) SurfaceChanged(dc_, touched_);
 }

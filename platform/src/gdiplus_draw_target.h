@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "gdiplus_pending_drawing.h"
+#include "gdiplus_objects.h"
 
 namespace standin {
 
@@ -22,9 +22,21 @@ bool BeginPainting(QPainter& painter, QImage* image);
 
 class DrawTarget {
  public:
-  explicit DrawTarget(const Gdiplus::GpGraphics& graphics);
+  // Inline for a bitmap: the frames of big plans make hundreds of thousands of calls.
+  explicit DrawTarget(const Gdiplus::GpGraphics& graphics) {
+    if (BitmapPixels* bitmap = graphics.bitmap.get()) {
+      painter_ = &bitmap->painter;
+      image_ = &bitmap->image;
+      pending_ = &bitmap->pending;
+      rect_ = bitmap->area;
+      return;
+    }
+    OpenWindow(graphics.dc);
+  }
   // Tells the window which part of its surface changed.
-  ~DrawTarget();
+  ~DrawTarget() {
+    if (window_painter_) CloseWindow();
+  }
   DrawTarget(const DrawTarget&) = delete;
   DrawTarget& operator=(const DrawTarget&) = delete;
 
@@ -41,7 +53,7 @@ class DrawTarget {
     if (pending_) pending_->Flush();
     return *image_;
   }
-  QRect rect() const { return image_->rect(); }
+  const QRect& rect() const { return rect_; }
   // Whether Touch notes anything: only a window repaints what changed.
   bool touches() const { return dc_ != nullptr; }
   // Notes an area the call drew into, for a window to repaint; the part
@@ -54,10 +66,14 @@ class DrawTarget {
   }
 
  private:
+  void OpenWindow(HDC dc);
+  void CloseWindow();
+
   Gdiplus::Status status_ = Gdiplus::Ok;
   QPainter* painter_ = nullptr;
   QImage* image_ = nullptr;
   PendingDrawing* pending_ = nullptr;
+  QRect rect_;
   HDC dc_ = nullptr;
   std::optional<QPainter> window_painter_;
   QRect touched_;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 #include "gdiplus_pending_drawing.h"
 #include "gdiplus_text_layout.h"
@@ -20,7 +21,10 @@ namespace standin {
 // The pixels of a bitmap, shared with the graphics that draw into it so that
 // disposing the bitmap first leaves no graphics pointing at freed memory.
 struct BitmapPixels {
+  explicit BitmapPixels(QImage created) : image(std::move(created)), area(image.rect()) {}
+
   QImage image;
+  const QRect area;  // the image's: a bitmap keeps its size
   // Open while any graphics draws into the image: opening a painter per call
   // costs more than the small items the plan draws.
   QPainter painter;

@@ -20,7 +20,7 @@ namespace {
 // enough that little is left to draw once the pixels are read.
 constexpr size_t kBatchItems = 1 << 15;
 // Fewer items are drawn in order by this thread: waking the others costs more.
-constexpr size_t kInBandsFrom = 1 << 12;
+constexpr size_t kInBandsFrom = 1 << 14;
 // Bands and runs per thread, so that one slow band or run does not hold up the rest.
 constexpr int kBandsPerWorker = 4;
 constexpr int kStretchesPerWorker = 4;
@@ -59,36 +59,38 @@ void PendingDrawing::Batch::Clear() {
   texts.clear();
   characters.clear();
   fonts.clear();
+  last_font = nullptr;
 }
 
-PendingDrawing::Batch& PendingDrawing::Open() {
-  if (kept_ >= kMostPending) Flush();
-  if (batches_.empty()) Unflushed().push_back(this);
-  if (batches_.empty() || batches_.back()->order.size() >= kBatchItems) {
-    if (!batches_.empty() && WorkerCount() > 1) {
-      Batch* full = batches_.back().get();
-      Prepare(*full);
-      // Batches are drawn there one after the other, until one needs what
-      // only this thread may do; the rest then waits for DrawPending.
-      RunInBackground([this, full] {
-        if (stopped_behind_ || !full->ShareKnown()) {
-          stopped_behind_ = true;
-          return;
-        }
-        full->DrawBands();
-        ++drawn_behind_;
-        ++batches_drawn_behind;
-      });
-    }
-    if (spare_.empty()) {
-      batches_.push_back(std::make_unique<Batch>());
-    } else {
-      batches_.push_back(std::move(spare_.back()));
-      spare_.pop_back();
-    }
+void PendingDrawing::OpenNext() {
+  if (batches_.empty()) {
+    Unflushed().push_back(this);
+  } else if (batches_.size() * kBatchItems >= kMostPending) {
+    Flush();
+    Unflushed().push_back(this);
+  } else if (WorkerCount() > 1) {
+    Batch* full = open_;
+    Prepare(*full);
+    // Batches are drawn there one after the other, until one needs what
+    // only this thread may do; the rest then waits for DrawPending.
+    RunInBackground([this, full] {
+      if (stopped_behind_ || !full->ShareKnown()) {
+        stopped_behind_ = true;
+        return;
+      }
+      full->DrawBands();
+      ++drawn_behind_;
+      ++batches_drawn_behind;
+    });
   }
-  ++kept_;
-  return *batches_.back();
+  if (spare_.empty()) {
+    batches_.push_back(std::make_unique<Batch>());
+  } else {
+    batches_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  open_ = batches_.back().get();
+  room_ = kBatchItems;
 }
 
 void PendingDrawing::Prepare(Batch& batch) const {
@@ -99,26 +101,23 @@ void PendingDrawing::Prepare(Batch& batch) const {
   batch.band_height = (height + batch.bands - 1) / batch.bands;
 }
 
-void PendingDrawing::RecordFill(const QRect& area, uint32_t color) {
+void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text,
+                                    float x, float y, bool vertical, uint32_t color, bool base) {
+  if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
-  batch.order.push_back(static_cast<uint32_t>(batch.fills.size()));
-  batch.fills.push_back({area, color});
+  batch.order.push_back(static_cast<uint32_t>(batch.texts.size()) | kTextBit);
+  batch.texts.push_back({x, y, color, static_cast<uint32_t>(text.size()),
+                         static_cast<uint32_t>(batch.characters.size()), batch.FontIndex(font),
+                         vertical, base});
+  batch.characters.append(text);
 }
 
-void PendingDrawing::RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x,
-                                float y, bool vertical, uint32_t color, bool base) {
-  if (!batches_.empty() && (batches_.back()->characters.size() + text.size() > kMostCharacters ||
-                            batches_.back()->fonts.size() > UINT16_MAX)) {
-    Flush();
-  }
-  Batch& batch = Open();
-  auto known = std::find(batch.fonts.begin(), batch.fonts.end(), &font);
-  if (known == batch.fonts.end()) known = batch.fonts.insert(batch.fonts.end(), &font);
-  batch.order.push_back(static_cast<uint32_t>(batch.texts.size()) | kTextBit);
-  batch.texts.push_back({x, y, color, static_cast<uint32_t>(batch.characters.size()),
-                         static_cast<uint32_t>(text.size()),
-                         static_cast<uint16_t>(known - batch.fonts.begin()), vertical, base});
-  batch.characters.append(text);
+void PendingDrawing::Batch::NoteFont(const Gdiplus::GpFont& font) {
+  static_assert(kBatchItems <= UINT16_MAX, "a batch's fonts are counted in 16 bits");
+  auto known = std::find(fonts.begin(), fonts.end(), &font);
+  if (known == fonts.end()) known = fonts.insert(fonts.end(), &font);
+  last_font = &font;
+  last_font_index = static_cast<uint16_t>(known - fonts.begin());
 }
 
 void PendingDrawing::Drop() {
@@ -129,7 +128,8 @@ void PendingDrawing::Drop() {
     spare_.push_back(std::move(batch));
   }
   batches_.clear();
-  kept_ = 0;
+  open_ = nullptr;
+  room_ = 0;
   drawn_behind_ = 0;
   stopped_behind_ = false;
   std::erase(Unflushed(), this);

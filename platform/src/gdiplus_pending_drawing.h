@@ -13,6 +13,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,11 +49,23 @@ class PendingDrawing {
     ++drawn_at_once_;
     return false;
   }
-  // An opaque `color` over `area`, which lies inside the image.
-  void RecordFill(const QRect& area, uint32_t color);
+  // An opaque `color` over `area`, which lies inside the image. Inline, as
+  // is keeping a short text: a big frame keeps hundreds of thousands.
+  void RecordFill(const QRect& area, uint32_t color) {
+    Batch& batch = Open();
+    batch.order.push_back(static_cast<uint32_t>(batch.fills.size()));
+    batch.fills.push_back({area, color});
+  }
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
   void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
-                  bool vertical, uint32_t color, bool base);
+                  bool vertical, uint32_t color, bool base) {
+    if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
+    Batch& batch = Open();
+    batch.order.push_back(static_cast<uint32_t>(batch.texts.size()) | kTextBit);
+    Text& kept = batch.texts.emplace_back(Text{x, y, color, static_cast<uint32_t>(text.size()), 0,
+                                               batch.FontIndex(font), vertical, base});
+    CopyFewUnits(kept.units, text.data(), text.size());
+  }
   // Forgets what is pending, for a clear that covers it all.
   void Drop();
   // Draws what is pending, before anything is drawn at once.
@@ -72,15 +85,35 @@ class PendingDrawing {
     QRect area;
     uint32_t color;
   };
+  // A label's units are kept in its record; a longer text's in its batch's characters.
+  static constexpr size_t kOwnUnits = 12;
   struct Text {
     float x, y;
     uint32_t color;
-    uint32_t at;  // in the batch's characters
     uint32_t length;
+    uint32_t at;    // in the batch's characters, for a longer text
     uint16_t font;  // in the batch's fonts
     bool vertical;
     bool base;
+    char16_t units[kOwnUnits] = {};
   };
+  // Copies at most kOwnUnits units in moves of fixed sizes, overlapping
+  // where they meet: calling memcpy costs more than a label's few units.
+  static void CopyFewUnits(char16_t* to, const char16_t* from, size_t count) {
+    static_assert(kOwnUnits <= 16);
+    if (count >= 8) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + count - 8, from + count - 8, 16);
+    } else if (count >= 4) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 4, from + count - 4, 8);
+    } else if (count >= 2) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 2, from + count - 2, 4);
+    } else if (count == 1) {
+      to[0] = from[0];
+    }
+  }
   // What of one run of a batch's items reaches each band, in order, as the
   // band draws it: a fill is its colour, then its corners; a text the count of
   // its glyphs and how they are blended, its whole-pixel origin, then its
@@ -97,6 +130,8 @@ class PendingDrawing {
     std::vector<Text> texts;
     std::u16string characters;
     std::vector<const Gdiplus::GpFont*> fonts;
+    const Gdiplus::GpFont* last_font = nullptr;  // the font of the text kept last
+    uint16_t last_font_index = 0;
     std::vector<Stretch> stretches;  // kept for their memory
     // The image as it was when the batch was closed: threads may not ask Qt.
     PixelRows rows;
@@ -105,7 +140,13 @@ class PendingDrawing {
     int bands;
 
     void Clear();
+    uint16_t FontIndex(const Gdiplus::GpFont& font) {
+      if (&font != last_font) NoteFont(font);
+      return last_font_index;
+    }
+    void NoteFont(const Gdiplus::GpFont& font);
     std::u16string_view TextOf(const Text& text) const {
+      if (text.length <= kOwnUnits) return {text.units, text.length};
       return std::u16string_view(characters).substr(text.at, text.length);
     }
     TextLayouts& LayoutsOf(const Text& text) const;
@@ -124,11 +165,18 @@ class PendingDrawing {
   };
 
   static constexpr uint32_t kTextBit = 1u << 31;
-  static constexpr int kDrawnAtOnce = 1 << 13;
+  static constexpr int kDrawnAtOnce = 1 << 10;
 
-  // The batch items are kept in: the last, unless it is full, which then
-  // goes to the threads behind the caller.
-  Batch& Open();
+  void RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
+                      bool vertical, uint32_t color, bool base);
+  // The batch items are kept in: the last, unless it is full.
+  Batch& Open() {
+    if (room_ == 0) OpenNext();
+    --room_;
+    return *open_;
+  }
+  // Hands the full batch to the threads behind the caller and opens another.
+  void OpenNext();
   // Takes the image as it is now for the batch's bands.
   void Prepare(Batch& batch) const;
   void DrawPending();
@@ -142,7 +190,8 @@ class PendingDrawing {
   // In the order drawn; all but the last are full.
   std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // kept for their memory
-  size_t kept_ = 0;                            // items in all batches
+  Batch* open_ = nullptr;                      // the last
+  size_t room_ = 0;                            // for items in it
   // Written behind the caller while batches are drawn there: read only once
   // every batch handed over is done.
   size_t drawn_behind_ = 0;  // batches from the first, drawn in full

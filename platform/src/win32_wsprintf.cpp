@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdarg>
 #include <iterator>
 #include <string_view>
@@ -84,12 +85,20 @@ constexpr std::array<char16_t, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// How many decimal digits `value` has: its bits give the count or one more,
+// and one comparison tells which (none for a single digit, 0 included).
+int DecimalDigits(DWORD value) {
+  static constexpr DWORD kPowersOfTen[] = {0,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+  const int guess = std::bit_width(value | 1) * 1233 >> 12;  // 1233 / 4096 is just under log10(2)
+  return guess + 1 - (value < kPowersOfTen[guess] ? 1 : 0);
+}
+
 // "%d" alone, the labels' format, written straight into the buffer two digits
 // at a time: a big plan formats hundreds of thousands of labels a frame.
 int SignedDecimal(LPWSTR buffer, int value) {
   DWORD magnitude = value < 0 ? 0u - static_cast<DWORD>(value) : static_cast<DWORD>(value);
-  int length = value < 0 ? 2 : 1;
-  for (DWORD rest = magnitude; rest >= 10; rest /= 10) ++length;
+  const int length = (value < 0 ? 1 : 0) + DecimalDigits(magnitude);
   buffer[0] = u'-';  // overwritten by the first digit when there is no sign
   buffer[length] = u'\0';
   WCHAR* at = buffer + length;
