@@ -101,8 +101,8 @@ void PendingDrawing::Prepare(Batch& batch) const {
   batch.band_height = (height + batch.bands - 1) / batch.bands;
 }
 
-void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text,
-                                    float x, float y, bool vertical, uint32_t color, bool base) {
+void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text, float x,
+                                    float y, bool vertical, uint32_t color, bool base) {
   if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
   batch.order.push_back(static_cast<uint32_t>(batch.texts.size()) | kTextBit);
