@@ -41,7 +41,7 @@ class PendingDrawing {
   PendingDrawing(const PendingDrawing&) = delete;
   PendingDrawing& operator=(const PendingDrawing&) = delete;
 
-  // Whether the next opaque line or text is to be kept: the first thousands
+  // Whether the next opaque line or text is to be kept: the first thousand
   // since the pixels were last read are drawn at once, so that a small frame
   // costs no more than drawing it.
   bool Keeps() {
