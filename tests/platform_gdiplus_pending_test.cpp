@@ -1,6 +1,7 @@
 // Lines and labels kept until the pixels are read, then drawn by bands of
-// rows on several threads: the pixels must be those of drawing each call in
-// turn, whoever reads them and however.
+// rows on several threads, batch by batch: the pixels must be those of
+// drawing each call at once, in turn, whoever reads them and however. (That
+// stamped labels are QPainter's is the text test's to show.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -48,7 +49,6 @@ class Pending : public GdiplusSuite {
     EXPECT_EQ(GdipCreateStringFormat(StringFormatFlagsDirectionVertical, 0, &vertical), Ok);
   }
   ~Pending() override {
-    standin::testing::DrawTextThroughQPainter(false);
     for (GpFont* created : fonts) GdipDeleteFont(created);
     GdipDeleteFontFamily(family);
     for (GpSolidFill* brush : brushes) GdipDeleteBrush(brush);
@@ -65,14 +65,16 @@ class Pending : public GdiplusSuite {
 
   // A big plan's frame in small: `items` opaque lines and labels in many
   // colours, over each other and across every band's edge, some cut by the
-  // target's edges, numbers of every length and a few other texts.
-  void DrawScene(Canvas& canvas, GpFont* with, int items,
-                 const std::vector<GpSolidFill*>& colours) {
+  // target's edges, numbers of every length and a few other texts. Reading
+  // a pixel after each call leaves nothing to keep: each is drawn at once.
+  void DrawScene(Canvas& canvas, GpFont* with, int items, const std::vector<GpSolidFill*>& colours,
+                 bool read_after_each = false) {
     std::mt19937 random(20261224);
     auto pick = [&](int low, int high) {
       return std::uniform_int_distribution<int>(low, high)(random);
     };
     for (int i = 0; i < items; ++i) {
+      if (read_after_each) canvas.At(0, 0);
       const int kind = pick(0, 9);
       if (kind < 4) {
         GpPen* pen = pens[pick(0, 2)];
@@ -102,12 +104,10 @@ class Pending : public GdiplusSuite {
     }
   }
 
-  // The scene with every text drawn at its call by QPainter itself.
+  // The scene with every call drawn at once, in turn.
   std::vector<ARGB> DrawnOneByOne(int items, const std::vector<GpSolidFill*>& colours) {
     Canvas canvas(kWidth, kHeight);
-    standin::testing::DrawTextThroughQPainter(true);
-    DrawScene(canvas, font, items, colours);
-    standin::testing::DrawTextThroughQPainter(false);
+    DrawScene(canvas, font, items, colours, true);
     return canvas.Pixels();
   }
 
@@ -127,10 +127,11 @@ TEST_P(PendingScene, LeavesThePixelsOfDrawingEachCallInTurn) {
   EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(GetParam(), brushes));
 }
 
-// Drawn at once; kept and drawn in order; kept and shared out; and past the
-// first few batches, while they are drawn behind the calls, glyphs never seen
-// before keep coming, so those batches wait to be learnt.
-INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 5000, 30000, 150000),
+// Drawn at once; kept and drawn in order; kept and shared out; a batch and a
+// short rest after it; and past the first few batches, while they are drawn
+// behind the calls, glyphs never seen before keep coming, so those batches
+// wait to be learnt.
+INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 5000, 30000, 42000, 150000),
                          [](const auto& info) { return std::to_string(info.param) + "Items"; });
 
 // A frame again, as a drag draws it: its glyphs are known, so its full
@@ -142,9 +143,10 @@ TEST_F(Pending, ABatchThatMustLearnHoldsBackTheBatchesAfterIt) {
   constexpr int kWide = 1000, kHigh = 600, kItems = 160000, kUnseenAt = 60000;
   GpSolidFill* unseen = nullptr;
   ASSERT_EQ(GdipCreateSolidFill(0xFF00A0A0u, &unseen), Ok);
-  auto frame = [&](Canvas& canvas, bool with_unseen) {
+  auto frame = [&](Canvas& canvas, bool with_unseen, bool read_after_each) {
     std::mt19937 random(7);
     for (int i = 0; i < kItems; ++i) {
+      if (read_after_each) canvas.At(0, 0);
       const int x = static_cast<int>(random() % kWide), y = static_cast<int>(random() % kHigh);
       if (i % 100 != 0) {
         ASSERT_EQ(GdipDrawLineI(canvas.graphics, pens[i % 3], x, y, x, y), Ok);
@@ -157,18 +159,16 @@ TEST_F(Pending, ABatchThatMustLearnHoldsBackTheBatchesAfterIt) {
     }
   };
   Canvas canvas(kWide, kHigh);
-  frame(canvas, false);
+  frame(canvas, false, false);
   canvas.At(0, 0);
   ASSERT_EQ(GdipGraphicsClear(canvas.graphics, kWhite), Ok);
   const size_t behind_before = standin::testing::BatchesDrawnBehind();
-  frame(canvas, true);
+  frame(canvas, true, false);
   const std::vector<ARGB> kept = canvas.Pixels();
   EXPECT_GE(standin::testing::BatchesDrawnBehind() - behind_before, 1u);
 
   Canvas one_by_one(kWide, kHigh);
-  standin::testing::DrawTextThroughQPainter(true);
-  frame(one_by_one, true);
-  standin::testing::DrawTextThroughQPainter(false);
+  frame(one_by_one, true, true);
   EXPECT_EQ(kept, one_by_one.Pixels());
   GdipDeleteBrush(unseen);
 }

@@ -19,8 +19,10 @@ namespace {
 // Items per batch: enough that handing one over costs little beside it, few
 // enough that little is left to draw once the pixels are read.
 constexpr size_t kBatchItems = 1 << 15;
-// Fewer items are drawn in order by this thread: waking the others costs more.
+// Fewer items are drawn in order by this thread: waking the others costs more,
+// unless batches were just drawn behind it and they are awake.
 constexpr size_t kInBandsFrom = 1 << 14;
+constexpr size_t kInBandsAfterBatchesFrom = 1 << 12;
 // Bands and runs per thread, so that one slow band or run does not hold up the rest.
 constexpr int kBandsPerWorker = 4;
 constexpr int kStretchesPerWorker = 4;
@@ -148,7 +150,8 @@ void PendingDrawing::DrawPending() {
   for (size_t i = drawn_behind_; i < batches_.size(); ++i) {
     Batch& batch = *batches_[i];
     Prepare(batch);
-    if (batch.order.size() < kInBandsFrom || WorkerCount() < 2 || !DrawInBands(batch)) {
+    const size_t least = batches_.size() > 1 ? kInBandsAfterBatchesFrom : kInBandsFrom;
+    if (batch.order.size() < least || WorkerCount() < 2 || !DrawInBands(batch)) {
       DrawInOrder(batch);
     }
   }
