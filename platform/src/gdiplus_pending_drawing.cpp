@@ -97,7 +97,6 @@ void PendingDrawing::OpenNext() {
 
 void PendingDrawing::Prepare(Batch& batch) const {
   batch.rows = AllRowsOf(image_);  // QImage::bits() is not for threads
-  batch.area = QRectF(image_.rect());
   const int height = image_.height();
   batch.bands = std::clamp(height / kLeastBandRows, 1, WorkerCount() * kBandsPerWorker);
   batch.band_height = (height + batch.bands - 1) / batch.bands;
@@ -172,6 +171,7 @@ void PendingDrawing::DrawInOrder(const Batch& batch) {
 
 Stamping PendingDrawing::Batch::StampOf(const Text& text, bool learn, TextStamp& stamp) const {
   const QPointF at(text.x, text.y);
+  const QRectF area(0, 0, rows.width, rows.bottom);  // the whole image
   if (learn) {
     return LearnStamp(LayoutsOf(text), TextOf(text), at, text.vertical, text.color, area, stamp);
   }

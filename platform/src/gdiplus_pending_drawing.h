@@ -135,7 +135,6 @@ class PendingDrawing {
     std::vector<Stretch> stretches;  // kept for their memory
     // The image as it was when the batch was closed: threads may not ask Qt.
     PixelRows rows;
-    QRectF area;
     int band_height;
     int bands;
 
