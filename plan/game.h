@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/plan_values.h"
+#include "core/row_layout.h"
 #include "frame/direct.h"
 #include "frame/palette.h"
 #include "plan/screen_mapping.h"
@@ -76,5 +77,7 @@ class CGame : public CDirect {
   // Down the page when `format` says so; across when it is null.
   void DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value,
                 Gdiplus::GpStringFormat* format);
+  // The joints first to end - 1 of a row, each a line across it and its plank's number.
+  void DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t number_below);
   void ConfirmClose();
 };

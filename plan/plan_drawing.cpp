@@ -27,13 +27,25 @@ std::optional<int32_t> SlotLabelY(double scale) {
   return TruncateToInt32(kSlotLabelPixels / scale);
 }
 
+// A line and a label between screen points, into g_target, which is there.
+void LineOnScreen(PenObject* pen, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  g_target->Record(GdipDrawLineI(g_target->handle, pen->handle, x1, y1, x2, y2));
+}
+
+void TextOnScreen(BrushObject* brush, const WCHAR* text, int length, int32_t x, int32_t y,
+                  GpStringFormat* format) {
+  const RectF origin(static_cast<REAL>(x), static_cast<REAL>(y), 0, 0);
+  g_target->Record(GdipDrawString(g_target->handle, text, length, HandleOf(FontSmall), &origin,
+                                  format, HandleOf(brush)));
+}
+
 }  // namespace
 
 void CGame::DrawLine(PenObject* pen, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!g_target || !pen) return;
   const auto sx1 = MapX(x1), sy1 = MapY(y1), sx2 = MapX(x2), sy2 = MapY(y2);
   if (!sx1 || !sy1 || !sx2 || !sy2) return;
-  g_target->Record(GdipDrawLineI(g_target->handle, pen->handle, *sx1, *sy1, *sx2, *sy2));
+  LineOnScreen(pen, *sx1, *sy1, *sx2, *sy2);
 }
 
 void CGame::DrawNumber(BrushObject* brush, int32_t x, int32_t y, int32_t value) {
@@ -53,9 +65,29 @@ void CGame::DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value,
   if (!g_target) return;
   const auto sx = MapX(x), sy = MapY(y);
   if (!sx || !sy) return;
-  const RectF origin(static_cast<REAL>(*sx), static_cast<REAL>(*sy), 0, 0);
-  g_target->Record(GdipDrawString(g_target->handle, text_buffer, length, HandleOf(FontSmall),
-                                  &origin, format, HandleOf(brush)));
+  TextOnScreen(brush, text_buffer, length, *sx, *sy, format);
+}
+
+void CGame::DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t number_below) {
+  // Every joint of a row spans its edges: they are checked and mapped once, as
+  // DrawLine and DrawText would for each joint. Only the joint's y is left.
+  const bool left_fits = FitsInt32(row.left);
+  const std::optional<int32_t> left = left_fits ? MapX(row.left) : std::nullopt;
+  const std::optional<int32_t> right = FitsInt32(row.right) ? MapX(row.right) : std::nullopt;
+  const bool lines = g_target && PenRed && left && right;
+  const bool labels = g_target && left;
+  for (int64_t k = first; k < end; ++k) {
+    const int64_t joint = row.Joint(k);
+    if (lines && FitsInt32(joint)) {
+      if (const auto y = MapY(joint)) LineOnScreen(PenRed, *left, *y, *right, *y);
+    }
+    const int64_t label_y = joint + number_below, value = row.first_plank + k;
+    if (!left_fits || !FitsInt32(label_y) || !FitsInt32(value)) continue;
+    const int length = wsprintfW(text_buffer, WIDE("%d"), static_cast<int32_t>(value));
+    if (!labels) continue;
+    if (const auto y = MapY(label_y))
+      TextOnScreen(BrushBlue, text_buffer, length, *left, *y, nullptr);
+  }
 }
 
 void CGame::DrawRows() {
@@ -96,10 +128,7 @@ void CGame::DrawRows() {
         ClampToIndex(std::ceil((joints_low - row.start) / ph) - 1, 0, row.planks);
     const int64_t end_joint =
         ClampToIndex(std::floor((joints_high - row.start) / ph) + 2, 0, row.planks);
-    for (int64_t k = first_joint; k < end_joint; ++k) {
-      line(PenRed, row.left, row.Joint(k), row.right, row.Joint(k));
-      number(BrushBlue, row.left, row.Joint(k) + number_below, row.first_plank + k, nullptr);
-    }
+    DrawJoints(row, first_joint, end_joint, number_below);
     line(PenRed, row.left, row.end, row.right, row.end);
     number(BrushRed, row.left, rh, row.LastPiece(), vertical);
   }

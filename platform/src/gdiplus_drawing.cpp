@@ -47,32 +47,42 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
   return Ok;
 }
 
-Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
-  if (!graphics || !pen) return InvalidParameter;
-  standin::DrawTarget target(*graphics);
-  if (target.status() != Ok) return target.status();
-  // A one-pixel line stays inside the box of its end points; Qt clips the
-  // others itself, in floating point, exactly as it clips lines near the edges.
-  const QRect area = target.rect();
+// The part of a line's box inside `area`; empty when none. A one-pixel line
+// stays inside the box of its end points.
+QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
   const auto [left, right] = std::minmax(x1, x2);
   const auto [top, bottom] = std::minmax(y1, y2);
   if (right < area.left() || left > area.right() || bottom < area.top() || top > area.bottom()) {
-    return Ok;
+    return {};
   }
-  const QRect visible(QPoint(std::max(left, area.left()), std::max(top, area.top())),
-                      QPoint(std::min(right, area.right()), std::min(bottom, area.bottom())));
-  if (x1 == x2 || y1 == y2) {
-    // All the plan draws: filling the one-pixel-wide rectangle colours the
-    // pixels Qt's stroker would, several times faster.
-    if (qAlpha(pen->color) == 255) {
-      if (target.pending() && target.pending()->Keeps()) {
-        target.pending()->RecordFill(visible, pen->color);
-      } else {
-        standin::FillOpaque(standin::AllRowsOf(target.image()), visible, pen->color);
-      }
-    } else {
-      target.painter().fillRect(visible, pen->pen.color());
+  return QRect(QPoint(std::max(left, area.left()), std::max(top, area.top())),
+               QPoint(std::min(right, area.right()), std::min(bottom, area.bottom())));
+}
+
+Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
+  if (!graphics || !pen) return InvalidParameter;
+  // All the plan draws: filling the one-pixel-wide rectangle colours the
+  // pixels Qt's stroker would, several times faster. Qt clips the others
+  // itself, in floating point, exactly as it clips lines near the edges.
+  const bool straight = x1 == x2 || y1 == y2;
+  const bool opaque = qAlpha(pen->color) == 255;
+  // Kept without a draw target: a big frame keeps hundreds of thousands.
+  if (standin::BitmapPixels* bitmap = graphics->bitmap.get(); bitmap && straight && opaque) {
+    const QRect visible = VisibleBox(bitmap->area, x1, y1, x2, y2);
+    if (visible.isEmpty()) return Ok;
+    if (bitmap->pending.Keeps()) {
+      bitmap->pending.RecordFill(visible, pen->color);
+      return Ok;
     }
+  }
+  standin::DrawTarget target(*graphics);
+  if (target.status() != Ok) return target.status();
+  const QRect visible = VisibleBox(target.rect(), x1, y1, x2, y2);
+  if (visible.isEmpty()) return Ok;
+  if (straight && opaque) {
+    standin::FillOpaque(standin::AllRowsOf(target.image()), visible, pen->color);
+  } else if (straight) {
+    target.painter().fillRect(visible, pen->pen.color());
   } else {
     target.painter().setPen(pen->pen);
     target.painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <span>
 #include <utility>
 
 #include <QVarLengthArray>
@@ -16,9 +17,6 @@ namespace standin {
 
 namespace {
 
-// Items per batch: enough that handing one over costs little beside it, few
-// enough that little is left to draw once the pixels are read.
-constexpr size_t kBatchItems = 1 << 15;
 // Fewer items are drawn in order by this thread: waking the others costs more,
 // unless batches were just drawn behind it and they are awake.
 constexpr size_t kInBandsFrom = 1 << 14;
@@ -56,9 +54,7 @@ std::vector<PendingDrawing*>& Unflushed() {
 PendingDrawing::~PendingDrawing() { Drop(); }
 
 void PendingDrawing::Batch::Clear() {
-  order.clear();
-  fills.clear();
-  texts.clear();
+  items = fill_count = text_count = 0;
   characters.clear();
   fonts.clear();
   last_font = nullptr;
@@ -106,10 +102,16 @@ void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_
                                     float y, bool vertical, uint32_t color, bool base) {
   if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
-  batch.order.push_back(static_cast<uint32_t>(batch.texts.size()) | kTextBit);
-  batch.texts.push_back({x, y, color, static_cast<uint32_t>(text.size()),
-                         static_cast<uint32_t>(batch.characters.size()), batch.FontIndex(font),
-                         vertical, base});
+  batch.order[batch.items++] = batch.text_count | kTextBit;
+  batch.texts[batch.text_count++] = {x,
+                                     y,
+                                     color,
+                                     static_cast<uint32_t>(text.size()),
+                                     static_cast<uint32_t>(batch.characters.size()),
+                                     batch.FontIndex(font),
+                                     vertical,
+                                     base,
+                                     {}};
   batch.characters.append(text);
 }
 
@@ -150,7 +152,7 @@ void PendingDrawing::DrawPending() {
     Batch& batch = *batches_[i];
     Prepare(batch);
     const size_t least = batches_.size() > 1 ? kInBandsAfterBatchesFrom : kInBandsFrom;
-    if (batch.order.size() < least || WorkerCount() < 2 || !DrawInBands(batch)) {
+    if (batch.items < least || WorkerCount() < 2 || !DrawInBands(batch)) {
       DrawInOrder(batch);
     }
   }
@@ -158,7 +160,7 @@ void PendingDrawing::DrawPending() {
 }
 
 void PendingDrawing::DrawInOrder(const Batch& batch) {
-  for (const uint32_t entry : batch.order) {
+  for (const uint32_t entry : std::span(batch.order.get(), batch.items)) {
     if (!(entry & kTextBit)) {
       FillOpaque(batch.rows, batch.fills[entry].area, batch.fills[entry].color);
       continue;
@@ -216,13 +218,13 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
 }
 
 bool PendingDrawing::Batch::ShareKnown() {
-  const size_t count = std::clamp(order.size() / kLeastStretch, size_t{1},
+  const size_t count = std::clamp(size_t{items} / kLeastStretch, size_t{1},
                                   static_cast<size_t>(WorkerCount() * kStretchesPerWorker));
   stretches.resize(count);
   for (size_t s = 0; s < count; ++s) {
     Stretch& stretch = stretches[s];
-    stretch.begin = order.size() * s / count;
-    stretch.end = order.size() * (s + 1) / count;
+    stretch.begin = items * s / count;
+    stretch.end = items * (s + 1) / count;
     stretch.bands.resize(bands);
     for (std::vector<uint64_t>& band : stretch.bands) band.clear();
   }

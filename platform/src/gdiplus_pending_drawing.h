@@ -53,17 +53,18 @@ class PendingDrawing {
   // is keeping a short text: a big frame keeps hundreds of thousands.
   void RecordFill(const QRect& area, uint32_t color) {
     Batch& batch = Open();
-    batch.order.push_back(static_cast<uint32_t>(batch.fills.size()));
-    batch.fills.push_back({area, color});
+    batch.order[batch.items++] = batch.fill_count;
+    batch.fills[batch.fill_count++] = {area, color};
   }
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
   void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
                   bool vertical, uint32_t color, bool base) {
     if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
     Batch& batch = Open();
-    batch.order.push_back(static_cast<uint32_t>(batch.texts.size()) | kTextBit);
-    Text& kept = batch.texts.emplace_back(Text{x, y, color, static_cast<uint32_t>(text.size()), 0,
-                                               batch.FontIndex(font), vertical, base});
+    batch.order[batch.items++] = batch.text_count | kTextBit;
+    Text& kept = batch.texts[batch.text_count++];
+    kept = {x,        y,    color, static_cast<uint32_t>(text.size()), 0, batch.FontIndex(font),
+            vertical, base, {}};
     CopyFewUnits(kept.units, text.data(), text.size());
   }
   // Forgets what is pending, for a clear that covers it all.
@@ -95,7 +96,7 @@ class PendingDrawing {
     uint16_t font;  // in the batch's fonts
     bool vertical;
     bool base;
-    char16_t units[kOwnUnits] = {};
+    char16_t units[kOwnUnits];
   };
   // Copies at most kOwnUnits units in moves of fixed sizes, overlapping
   // where they meet: calling memcpy costs more than a label's few units.
@@ -123,11 +124,17 @@ class PendingDrawing {
     size_t stopped;  // where what was learnt before ran out
     std::vector<std::vector<uint64_t>> bands;
   };
+  // Items per batch: enough that handing one over costs little beside it, few
+  // enough that little is left to draw once the pixels are read.
+  static constexpr uint32_t kBatchItems = 1 << 15;
   struct Batch {
     // Indices into fills, or with kTextBit into texts, in the order drawn.
-    std::vector<uint32_t> order;
-    std::vector<Fill> fills;
-    std::vector<Text> texts;
+    // Each holds a full batch from the start: keeping an item never moves
+    // them, and only the memory written to is taken.
+    std::unique_ptr<uint32_t[]> order = std::make_unique_for_overwrite<uint32_t[]>(kBatchItems);
+    std::unique_ptr<Fill[]> fills = std::make_unique_for_overwrite<Fill[]>(kBatchItems);
+    std::unique_ptr<Text[]> texts = std::make_unique_for_overwrite<Text[]>(kBatchItems);
+    uint32_t items = 0, fill_count = 0, text_count = 0;
     std::u16string characters;
     std::vector<const Gdiplus::GpFont*> fonts;
     const Gdiplus::GpFont* last_font = nullptr;  // the font of the text kept last

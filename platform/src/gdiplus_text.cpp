@@ -60,33 +60,39 @@ std::u16string_view TextOf(const WCHAR* text, INT length) {
   return {text, static_cast<size_t>(length)};
 }
 
+// Whether text from `origin` may reach into `area`: most labels of a big plan
+// lie far outside the view, and are skipped before they are laid out.
+bool Reaches(const GpFont& font, std::u16string_view text, const RectF& origin,
+             const QRectF& area) {
+  const qreal reach = font.layouts.Reach(text);
+  return origin.X + reach > area.left() && origin.X - reach < area.right() &&
+         origin.Y + reach > area.top() && origin.Y - reach < area.bottom();  // false for NaN
+}
+
 Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                   const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
   if (!graphics || !text || length < -1 || !font || !layout || !brush) return InvalidParameter;
   // Only the origin of the layout box is used: wrapping and clipping are not needed.
   if (layout->Width != 0 || layout->Height != 0) return NotImplemented;
-  standin::DrawTarget target(*graphics);
-  if (target.status() != Ok) return target.status();
-
   const std::u16string_view shown = TextOf(text, length);
-  const QRectF area(target.rect());
-  // Most labels of a big plan lie far outside the view: skipped before they are laid out.
-  const qreal reach = font->layouts.Reach(shown);
-  if (!(layout->X + reach > area.left() && layout->X - reach < area.right() &&
-        layout->Y + reach > area.top() && layout->Y - reach < area.bottom())) {
-    return Ok;  // NaN origins too
-  }
   const ARGB color = FillOf(brush)->color;
   const bool vertical = IsVertical(format);
   // Opaque text is stamped from the glyphs' captured coverage: several times
   // cheaper than QPainter's glyph blits, and the same pixels.
   const standin::TextWay way{!standin::text_through_qpainter && qAlpha(color) == 255,
                              standin::stamp_with_base_instructions};
-  if (way.stamp && target.pending() && std::abs(layout->X) < kPendingReach &&
-      std::abs(layout->Y) < kPendingReach && target.pending()->Keeps()) {
-    target.pending()->RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base);
-    return Ok;
+  // Kept without a draw target: a big frame keeps hundreds of thousands.
+  if (standin::BitmapPixels* bitmap = graphics->bitmap.get()) {
+    if (!Reaches(*font, shown, *layout, QRectF(bitmap->area))) return Ok;
+    if (way.stamp && std::abs(layout->X) < kPendingReach && std::abs(layout->Y) < kPendingReach &&
+        bitmap->pending.Keeps()) {
+      bitmap->pending.RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base);
+      return Ok;
+    }
   }
+  standin::DrawTarget target(*graphics);
+  if (target.status() != Ok) return target.status();
+  if (!Reaches(*font, shown, *layout, QRectF(target.rect()))) return Ok;
   target.Touch(standin::DrawTextNow(target.painter(), target.image(), font->layouts, shown,
                                     QPointF(layout->X, layout->Y), vertical, color, way,
                                     target.touches()));

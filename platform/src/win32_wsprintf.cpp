@@ -116,17 +116,8 @@ int SignedDecimal(LPWSTR buffer, int value) {
   return length;
 }
 
-}  // namespace
-
-int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
-  if (!buffer || !format) return 0;
-  va_list args;
-  va_start(args, format);
-  if (format[0] == u'%' && format[1] == u'd' && format[2] == u'\0') {
-    const int length = SignedDecimal(buffer, va_arg(args, int));
-    va_end(args);
-    return length;
-  }
+// Any format. Out of line, so that "%d" alone does not pay for its frame.
+[[gnu::noinline]] int FormatAny(LPWSTR buffer, LPCWSTR format, va_list args) {
   Output out;
   char16_t digits[32];
   for (const WCHAR* p = format; *p && !out.full(); ++p) {
@@ -175,6 +166,18 @@ int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
         break;  // "%%", and any other character, stands for itself
     }
   }
-  va_end(args);
   return out.CopyTo(buffer);
+}
+
+}  // namespace
+
+int WINAPIV wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
+  if (!buffer || !format) return 0;
+  va_list args;
+  va_start(args, format);
+  const int length = format[0] == u'%' && format[1] == u'd' && format[2] == u'\0'
+                         ? SignedDecimal(buffer, va_arg(args, int))
+                         : FormatAny(buffer, format, args);
+  va_end(args);
+  return length;
 }
