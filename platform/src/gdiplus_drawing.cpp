@@ -49,7 +49,7 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
 
 // The part of a line's box inside `area`; empty when none. A one-pixel line
 // stays inside the box of its end points.
-QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
+inline QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
   const auto [left, right] = std::minmax(x1, x2);
   const auto [top, bottom] = std::minmax(y1, y2);
   if (right < area.left() || left > area.right() || bottom < area.top() || top > area.bottom()) {
@@ -59,15 +59,36 @@ QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
                QPoint(std::min(right, area.right()), std::min(bottom, area.bottom())));
 }
 
-Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
-  if (!graphics || !pen) return InvalidParameter;
+// Lines past the few kept ones: drawn at once, into a bitmap or a window.
+[[gnu::noinline]] Status DrawLineNow(const GpGraphics& graphics, const GpPen& pen, INT x1, INT y1,
+                                     INT x2, INT y2) {
+  standin::DrawTarget target(graphics);
+  if (target.status() != Ok) return target.status();
+  const QRect visible = VisibleBox(target.rect(), x1, y1, x2, y2);
+  if (visible.isEmpty()) return Ok;
   // All the plan draws: filling the one-pixel-wide rectangle colours the
   // pixels Qt's stroker would, several times faster. Qt clips the others
   // itself, in floating point, exactly as it clips lines near the edges.
-  const bool straight = x1 == x2 || y1 == y2;
-  const bool opaque = qAlpha(pen->color) == 255;
-  // Kept without a draw target: a big frame keeps hundreds of thousands.
-  if (standin::BitmapPixels* bitmap = graphics->bitmap.get(); bitmap && straight && opaque) {
+  if (x1 == x2 || y1 == y2) {
+    if (qAlpha(pen.color) == 255) {
+      standin::FillOpaque(standin::AllRowsOf(target.image()), visible, pen.color);
+    } else {
+      target.painter().fillRect(visible, pen.pen.color());
+    }
+  } else {
+    target.painter().setPen(pen.pen);
+    target.painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  }
+  target.Touch(visible);
+  return Ok;
+}
+
+Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
+  if (!graphics || !pen) return InvalidParameter;
+  // A straight opaque line into a bitmap is kept without a draw target: a big
+  // frame keeps hundreds of thousands.
+  standin::BitmapPixels* bitmap = graphics->bitmap.get();
+  if (bitmap && (x1 == x2 || y1 == y2) && qAlpha(pen->color) == 255) {
     const QRect visible = VisibleBox(bitmap->area, x1, y1, x2, y2);
     if (visible.isEmpty()) return Ok;
     if (bitmap->pending.Keeps()) {
@@ -75,20 +96,15 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
       return Ok;
     }
   }
-  standin::DrawTarget target(*graphics);
-  if (target.status() != Ok) return target.status();
-  const QRect visible = VisibleBox(target.rect(), x1, y1, x2, y2);
-  if (visible.isEmpty()) return Ok;
-  if (straight && opaque) {
-    standin::FillOpaque(standin::AllRowsOf(target.image()), visible, pen->color);
-  } else if (straight) {
-    target.painter().fillRect(visible, pen->pen.color());
-  } else {
-    target.painter().setPen(pen->pen);
-    target.painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));
-  }
-  target.Touch(visible);
-  return Ok;
+  return DrawLineNow(*graphics, *pen, x1, y1, x2, y2);
+}
+
+// Drawn and traced apart from the untraced call, which then needs no frame of its own.
+[[gnu::noinline]] Status DrawLineTraced(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2,
+                                        INT y2) {
+  const Status status = DrawLine(graphics, pen, x1, y1, x2, y2);
+  standin::TraceLine(graphics, status, pen ? pen->color : 0, x1, y1, x2, y2);
+  return status;
 }
 
 }  // namespace
@@ -107,11 +123,8 @@ GpStatus WINGDIPAPI GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, 
 
 GpStatus WINGDIPAPI GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2,
                                   INT y2) {
-  const Status status = DrawLine(graphics, pen, x1, y1, x2, y2);
-  if (standin::draw_trace_on) {
-    standin::TraceLine(graphics, status, pen ? pen->color : 0, x1, y1, x2, y2);
-  }
-  return status;
+  if (standin::draw_trace_on) return DrawLineTraced(graphics, pen, x1, y1, x2, y2);
+  return DrawLine(graphics, pen, x1, y1, x2, y2);
 }
 
 }  // namespace Gdiplus::DllExports

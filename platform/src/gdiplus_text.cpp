@@ -62,11 +62,24 @@ std::u16string_view TextOf(const WCHAR* text, INT length) {
 
 // Whether text from `origin` may reach into `area`: most labels of a big plan
 // lie far outside the view, and are skipped before they are laid out.
-bool Reaches(const GpFont& font, std::u16string_view text, const RectF& origin,
-             const QRectF& area) {
+inline bool Reaches(const GpFont& font, std::u16string_view text, const RectF& origin,
+                    const QRect& area) {
   const qreal reach = font.layouts.Reach(text);
-  return origin.X + reach > area.left() && origin.X - reach < area.right() &&
-         origin.Y + reach > area.top() && origin.Y - reach < area.bottom();  // false for NaN
+  return origin.X + reach > area.left() && origin.X - reach < area.right() + 1 &&
+         origin.Y + reach > area.top() && origin.Y - reach < area.bottom() + 1;  // false for NaN
+}
+
+// Text past the few kept labels: drawn at once, into a bitmap or a window.
+[[gnu::noinline]] Status DrawStringNow(const GpGraphics& graphics, std::u16string_view text,
+                                       const GpFont& font, const RectF& layout, bool vertical,
+                                       ARGB color, standin::TextWay way) {
+  standin::DrawTarget target(graphics);
+  if (target.status() != Ok) return target.status();
+  if (!Reaches(font, text, layout, target.rect())) return Ok;
+  target.Touch(standin::DrawTextNow(target.painter(), target.image(), font.layouts, text,
+                                    QPointF(layout.X, layout.Y), vertical, color, way,
+                                    target.touches()));
+  return Ok;
 }
 
 Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
@@ -83,20 +96,25 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
                              standin::stamp_with_base_instructions};
   // Kept without a draw target: a big frame keeps hundreds of thousands.
   if (standin::BitmapPixels* bitmap = graphics->bitmap.get()) {
-    if (!Reaches(*font, shown, *layout, QRectF(bitmap->area))) return Ok;
+    if (!Reaches(*font, shown, *layout, bitmap->area)) return Ok;
     if (way.stamp && std::abs(layout->X) < kPendingReach && std::abs(layout->Y) < kPendingReach &&
         bitmap->pending.Keeps()) {
       bitmap->pending.RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base);
       return Ok;
     }
   }
-  standin::DrawTarget target(*graphics);
-  if (target.status() != Ok) return target.status();
-  if (!Reaches(*font, shown, *layout, QRectF(target.rect()))) return Ok;
-  target.Touch(standin::DrawTextNow(target.painter(), target.image(), font->layouts, shown,
-                                    QPointF(layout->X, layout->Y), vertical, color, way,
-                                    target.touches()));
-  return Ok;
+  return DrawStringNow(*graphics, shown, *font, *layout, vertical, color, way);
+}
+
+// Drawn and traced apart from the untraced call, which then needs no frame of its own.
+[[gnu::noinline]] Status DrawStringTraced(GpGraphics* graphics, const WCHAR* text, INT length,
+                                          const GpFont* font, const RectF* layout,
+                                          const GpStringFormat* format, const GpBrush* brush) {
+  const Status status = DrawString(graphics, text, length, font, layout, format, brush);
+  standin::TraceText(graphics, status, brush ? FillOf(brush)->color : 0, layout ? layout->X : 0,
+                     layout ? layout->Y : 0, TextOf(text, length), IsVertical(format),
+                     font ? font->family.toStdU16String() : std::u16string());
+  return status;
 }
 
 }  // namespace
@@ -117,14 +135,10 @@ GpStatus WINGDIPAPI GdipDeleteStringFormat(GpStringFormat* format) {
 GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length,
                                    const GpFont* font, const RectF* layoutRect,
                                    const GpStringFormat* format, const GpBrush* brush) {
-  const Status status = DrawString(graphics, text, length, font, layoutRect, format, brush);
   if (standin::draw_trace_on) {
-    standin::TraceText(graphics, status, brush ? FillOf(brush)->color : 0,
-                       layoutRect ? layoutRect->X : 0, layoutRect ? layoutRect->Y : 0,
-                       TextOf(text, length), IsVertical(format),
-                       font ? font->family.toStdU16String() : std::u16string());
+    return DrawStringTraced(graphics, text, length, font, layoutRect, format, brush);
   }
-  return status;
+  return DrawString(graphics, text, length, font, layoutRect, format, brush);
 }
 
 }  // namespace Gdiplus::DllExports
