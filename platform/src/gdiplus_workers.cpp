@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,21 @@ namespace {
 
 // More threads than this add more waking up than they save.
 constexpr unsigned kMostThreads = 16;
+// Waking a sleeping thread takes some 15 to 50 microseconds on a virtual
+// machine: the next job, or the end of this one, is waited for awake this
+// long first. A big frame's jobs come a fraction of a millisecond apart.
+constexpr auto kWaitAwake = std::chrono::microseconds(200);
+
+// Whether `ready` holds within kWaitAwake, asked over and over meanwhile.
+template <typename Ready>
+bool ReadySoon(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kWaitAwake;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 // Whether this is the thread that draws behind the caller.
 thread_local bool behind = false;
@@ -39,38 +55,82 @@ class Workers {
   int count() const { return static_cast<int>(threads_.size()) + 1; }
 
   void Run(int count, const std::function<void(int)>& task) {
+    uint32_t job;
+    size_t waking;
     {
       std::lock_guard lock(mutex_);
+      job = ++job_;
       task_ = &task;
       count_ = count;
-      next_ = 0;
-      busy_ = threads_.size();
-      ++job_;
+      unfinished_.store(count, std::memory_order_relaxed);
+      next_.store(uint64_t{job} << 32, std::memory_order_release);
+      wanted_ = std::min(static_cast<size_t>(count), threads_.size());
+      signalled_ = 0;
+      waking = Waking();
     }
-    wake_.notify_all();
+    Wake(waking);
     // The thread behind leaves its core to the caller, who is drawing meanwhile.
-    if (!behind) Take();
+    if (!behind) Take(job, &task, count);
+    // Done when every task has run: a thread that wakes late finds none left.
+    const auto done = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
+    if (ReadySoon(done)) return;
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, done);
   }
 
  private:
-  void Take() {
-    for (int i = next_++; i < count_; i = next_++) (*task_)(i);
+  static uint32_t JobOf(uint64_t ticket) { return static_cast<uint32_t>(ticket >> 32); }
+
+  // Runs tasks of `job` while it has any left. A task is claimed together
+  // with its job's number, so a thread that comes late never runs a task of
+  // the next job through the last one's function.
+  void Take(uint32_t job, const std::function<void(int)>* task, int count) {
+    uint64_t ticket = next_.load(std::memory_order_acquire);
+    for (;;) {
+      if (JobOf(ticket) != job || static_cast<uint32_t>(ticket) >= static_cast<uint32_t>(count)) {
+        return;
+      }
+      if (!next_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) continue;
+      (*task)(static_cast<int>(static_cast<uint32_t>(ticket)));
+      if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard lock(mutex_);
+        done_.notify_one();
+      }
+      ticket = next_.load(std::memory_order_acquire);
+    }
+  }
+
+  // Waking a thread costs the waker more than most tasks: every thread woken
+  // for a job wakes up to two more, instead of the caller waking them all.
+  // Counted under the lock, woken outside it.
+  size_t Waking() {
+    const size_t more = std::min<size_t>(2, wanted_ - signalled_);
+    signalled_ += more;
+    return more;
+  }
+  void Wake(size_t count) {
+    for (size_t i = 0; i < count; ++i) wake_.notify_one();
   }
 
   void Serve() {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
+      uint32_t job;
+      const std::function<void(int)>* task;
+      int count;
+      size_t waking;
+      ReadySoon([&] { return JobOf(next_.load(std::memory_order_acquire)) != seen; });
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
         if (stopping_) return;
-        seen = job_;
+        seen = job = job_;
+        task = task_;
+        count = count_;
+        waking = Waking();
       }
-      Take();
-      std::lock_guard lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
+      Wake(waking);
+      Take(job, task, count);
     }
   }
 
@@ -78,11 +138,13 @@ class Workers {
   std::condition_variable wake_;
   std::condition_variable done_;
   bool stopping_ = false;
-  uint64_t job_ = 0;
-  size_t busy_ = 0;  // workers not yet through the job
+  uint32_t job_ = 0;  // the number of the last job, wrapping
   const std::function<void(int)>* task_ = nullptr;
   int count_ = 0;
-  std::atomic<int> next_ = 0;
+  std::atomic<uint64_t> next_ = 0;   // the job's number, then its next task
+  std::atomic<int> unfinished_ = 0;  // tasks of the job not yet run through
+  size_t wanted_ = 0;                // threads the job has tasks for
+  size_t signalled_ = 0;             // of them, woken so far
   std::vector<std::thread> threads_;
 };
 
@@ -126,6 +188,7 @@ class Background {
     behind = true;
     for (;;) {
       std::function<void()> job;
+      ReadySoon([this] { return unfinished_.load(std::memory_order_acquire) != 0; });
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

@@ -1,0 +1,70 @@
+// The threads that share a frame's pixel work: every task of a job runs once,
+// all of them before the job returns, from the caller or from the thread
+// behind it, however quickly jobs follow each other.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "gdiplus_workers.h"
+
+namespace {
+
+using standin::ShareWork;
+using standin::WorkerCount;
+
+// Runs one job of `count` tasks, each waiting `pause`, and tells whether each
+// ran exactly once by the time the job returned. Every job counts into its
+// own vector: a task run through an earlier job's function would miss it.
+bool EachTaskRanOnce(int count, std::chrono::microseconds pause = {}) {
+  auto hits = std::make_unique<std::vector<std::atomic<int>>>(count);
+  ShareWork(count, [&hits, pause](int i) {
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    ++(*hits)[i];
+  });
+  for (const std::atomic<int>& hit : *hits) {
+    if (hit.load() != 1) return false;
+  }
+  return true;
+}
+
+TEST(Workers, EveryTaskOfEveryJobRunsOnceBeforeTheJobReturns) {
+  const int workers = WorkerCount();
+  ASSERT_GE(workers, 1);
+  // Fewer tasks than threads, as many, and more; jobs back to back, so that
+  // threads woken late meet the next job.
+  for (const int count : {0, 1, 2, 3, workers - 1, workers, workers + 1, 2 * workers + 1, 100}) {
+    for (int job = 0; job < 300; ++job) {
+      ASSERT_TRUE(EachTaskRanOnce(count)) << count << " tasks, job " << job;
+    }
+  }
+}
+
+TEST(Workers, TasksLongerThanTheWaitAwakeStillAllRun) {
+  // Threads then go to sleep between jobs and must be woken for the next.
+  for (int job = 0; job < 20; ++job) {
+    ASSERT_TRUE(EachTaskRanOnce(2 * WorkerCount(), std::chrono::microseconds(300))) << job;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+TEST(Workers, WorkSharedFromTheThreadBehindRunsInOrderOfHandingOver) {
+  constexpr int kJobs = 200;
+  std::vector<int> order;
+  std::atomic<int> wrong = 0;
+  for (int job = 0; job < kJobs; ++job) {
+    standin::RunInBackground([job, &order, &wrong] {
+      order.push_back(job);  // only the thread behind writes it
+      if (!EachTaskRanOnce(1 + job % (2 * WorkerCount()))) ++wrong;
+    });
+  }
+  standin::WaitForBackground();
+  EXPECT_EQ(wrong.load(), 0);
+  ASSERT_EQ(order.size(), static_cast<size_t>(kJobs));
+  for (int job = 0; job < kJobs; ++job) EXPECT_EQ(order[job], job);
+}
+
+}  // namespace
