@@ -51,14 +51,15 @@ class PendingDrawing {
   }
   // An opaque `color` over `area`, which lies inside the image. Inline, as
   // is keeping a short text: a big frame keeps hundreds of thousands.
-  void RecordFill(const QRect& area, uint32_t color) {
+  [[gnu::always_inline]] void RecordFill(const QRect& area, uint32_t color) {
     Batch& batch = Open();
     batch.order[batch.items++] = batch.fill_count;
     batch.fills[batch.fill_count++] = {area, color};
   }
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
-  void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
-                  bool vertical, uint32_t color, bool base) {
+  [[gnu::always_inline]] void RecordText(const Gdiplus::GpFont& font, std::u16string_view text,
+                                         float x, float y, bool vertical, uint32_t color,
+                                         bool base) {
     if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
     Batch& batch = Open();
     batch.order[batch.items++] = batch.text_count | kTextBit;

@@ -96,7 +96,10 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
                              standin::stamp_with_base_instructions};
   // Kept without a draw target: a big frame keeps hundreds of thousands.
   if (standin::BitmapPixels* bitmap = graphics->bitmap.get()) {
-    if (!Reaches(*font, shown, *layout, bitmap->area)) return Ok;
+    // Most origins lie inside the bitmap, whose area starts at 0, 0: they reach it.
+    const bool inside = layout->X > 0 && layout->X < bitmap->area.width() && layout->Y > 0 &&
+                        layout->Y < bitmap->area.height();
+    if (!inside && !Reaches(*font, shown, *layout, bitmap->area)) return Ok;
     if (way.stamp && std::abs(layout->X) < kPendingReach && std::abs(layout->Y) < kPendingReach &&
         bitmap->pending.Keeps()) {
       bitmap->pending.RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base);
