@@ -27,25 +27,13 @@ std::optional<int32_t> SlotLabelY(double scale) {
   return TruncateToInt32(kSlotLabelPixels / scale);
 }
 
-// A line and a label between screen points, into g_target, which is there.
-void LineOnScreen(PenObject* pen, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  g_target->Record(GdipDrawLineI(g_target->handle, pen->handle, x1, y1, x2, y2));
-}
-
-void TextOnScreen(BrushObject* brush, const WCHAR* text, int length, int32_t x, int32_t y,
-                  GpStringFormat* format) {
-  const RectF origin(static_cast<REAL>(x), static_cast<REAL>(y), 0, 0);
-  g_target->Record(GdipDrawString(g_target->handle, text, length, HandleOf(FontSmall), &origin,
-                                  format, HandleOf(brush)));
-}
-
 }  // namespace
 
 void CGame::DrawLine(PenObject* pen, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!g_target || !pen) return;
   const auto sx1 = MapX(x1), sy1 = MapY(y1), sx2 = MapX(x2), sy2 = MapY(y2);
   if (!sx1 || !sy1 || !sx2 || !sy2) return;
-  LineOnScreen(pen, *sx1, *sy1, *sx2, *sy2);
+  g_target->Record(GdipDrawLineI(g_target->handle, pen->handle, *sx1, *sy1, *sx2, *sy2));
 }
 
 void CGame::DrawNumber(BrushObject* brush, int32_t x, int32_t y, int32_t value) {
@@ -65,28 +53,41 @@ void CGame::DrawText(BrushObject* brush, int32_t x, int32_t y, int32_t value,
   if (!g_target) return;
   const auto sx = MapX(x), sy = MapY(y);
   if (!sx || !sy) return;
-  TextOnScreen(brush, text_buffer, length, *sx, *sy, format);
+  const RectF origin(static_cast<REAL>(*sx), static_cast<REAL>(*sy), 0, 0);
+  g_target->Record(GdipDrawString(g_target->handle, text_buffer, length, HandleOf(FontSmall),
+                                  &origin, format, HandleOf(brush)));
 }
 
 void CGame::DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t number_below) {
   // Every joint of a row spans its edges: they are checked and mapped once, as
-  // DrawLine and DrawText would for each joint. Only the joint's y is left.
+  // DrawLine and DrawText would for each joint, and the handles are looked up
+  // once. Only the joint's y is left.
   const bool left_fits = FitsInt32(row.left);
   const std::optional<int32_t> left = left_fits ? MapX(row.left) : std::nullopt;
   const std::optional<int32_t> right = FitsInt32(row.right) ? MapX(row.right) : std::nullopt;
   const bool lines = g_target && PenRed && left && right;
   const bool labels = g_target && left;
+  GpGraphics* const graphics = g_target ? g_target->handle : nullptr;
+  GpPen* const pen = PenRed ? PenRed->handle : nullptr;
+  GpFont* const font = HandleOf(FontSmall);
+  GpSolidFill* const brush = HandleOf(BrushBlue);
+  const REAL label_x = left ? static_cast<REAL>(*left) : 0;
   for (int64_t k = first; k < end; ++k) {
     const int64_t joint = row.Joint(k);
     if (lines && FitsInt32(joint)) {
-      if (const auto y = MapY(joint)) LineOnScreen(PenRed, *left, *y, *right, *y);
+      if (const auto y = MapY(joint)) {
+        g_target->Record(GdipDrawLineI(graphics, pen, *left, *y, *right, *y));
+      }
     }
     const int64_t label_y = joint + number_below, value = row.first_plank + k;
     if (!left_fits || !FitsInt32(label_y) || !FitsInt32(value)) continue;
     const int length = wsprintfW(text_buffer, WIDE("%d"), static_cast<int32_t>(value));
     if (!labels) continue;
-    if (const auto y = MapY(label_y))
-      TextOnScreen(BrushBlue, text_buffer, length, *left, *y, nullptr);
+    if (const auto y = MapY(label_y)) {
+      const RectF origin(label_x, static_cast<REAL>(*y), 0, 0);
+      g_target->Record(
+          GdipDrawString(graphics, text_buffer, length, font, &origin, nullptr, brush));
+    }
   }
 }
 

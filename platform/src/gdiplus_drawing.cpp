@@ -50,8 +50,9 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
 // The part of a line's box inside `area`; empty when none. A one-pixel line
 // stays inside the box of its end points.
 inline QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
-  const auto [left, right] = std::minmax(x1, x2);
-  const auto [top, bottom] = std::minmax(y1, y2);
+  // By value: std::minmax's references would keep the end points in memory.
+  const INT left = std::min(x1, x2), right = std::max(x1, x2);
+  const INT top = std::min(y1, y2), bottom = std::max(y1, y2);
   if (right < area.left() || left > area.right() || bottom < area.top() || top > area.bottom()) {
     return {};
   }
