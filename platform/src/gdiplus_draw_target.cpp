@@ -1,5 +1,6 @@
 #include "gdiplus_draw_target.h"
 
+#include "gdiplus_objects.h"
 #include "window_surface.h"
 
 namespace standin {
@@ -11,8 +12,15 @@ bool BeginPainting(QPainter& painter, QImage* image) {
   return true;
 }
 
-void DrawTarget::OpenWindow(HDC dc) {
-  QImage* surface = WindowSurfaceOf(dc);
+DrawTarget::DrawTarget(const Gdiplus::GpGraphics& graphics) {
+  if (BitmapPixels* bitmap = graphics.bitmap.get()) {
+    painter_ = &bitmap->painter;
+    image_ = &bitmap->image;
+    pending_ = &bitmap->pending;
+    rect_ = bitmap->area;
+    return;
+  }
+  QImage* surface = WindowSurfaceOf(graphics.dc);
   if (!surface || surface->isNull()) {
     status_ = Gdiplus::Win32Error;
     return;
@@ -26,10 +34,11 @@ void DrawTarget::OpenWindow(HDC dc) {
   painter_ = &*window_painter_;
   image_ = surface;
   rect_ = surface->rect();
-  dc_ = dc;
+  dc_ = graphics.dc;
 }
 
-void DrawTarget::CloseWindow() {
+DrawTarget::~DrawTarget() {
+  if (!window_painter_) return;
   window_painter_->end();
   if (!touched_.isEmpty()) SurfaceChanged(dc_, touched_);
 }

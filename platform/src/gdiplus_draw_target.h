@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "gdiplus_objects.h"
+#include "gdiplus_pending_drawing.h"
 
 namespace standin {
 
@@ -22,21 +22,9 @@ bool BeginPainting(QPainter& painter, QImage* image);
 
 class DrawTarget {
  public:
-  // Inline for a bitmap: the frames of big plans make hundreds of thousands of calls.
-  explicit DrawTarget(const Gdiplus::GpGraphics& graphics) {
-    if (BitmapPixels* bitmap = graphics.bitmap.get()) {
-      painter_ = &bitmap->painter;
-      image_ = &bitmap->image;
-      pending_ = &bitmap->pending;
-      rect_ = bitmap->area;
-      return;
-    }
-    OpenWindow(graphics.dc);
-  }
+  explicit DrawTarget(const Gdiplus::GpGraphics& graphics);
   // Tells the window which part of its surface changed.
-  ~DrawTarget() {
-    if (window_painter_) CloseWindow();
-  }
+  ~DrawTarget();
   DrawTarget(const DrawTarget&) = delete;
   DrawTarget& operator=(const DrawTarget&) = delete;
 
@@ -66,9 +54,6 @@ class DrawTarget {
   }
 
  private:
-  void OpenWindow(HDC dc);
-  void CloseWindow();
-
   Gdiplus::Status status_ = Gdiplus::Ok;
   QPainter* painter_ = nullptr;
   QImage* image_ = nullptr;

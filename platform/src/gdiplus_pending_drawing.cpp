@@ -88,7 +88,6 @@ void PendingDrawing::OpenNext() {
     spare_.pop_back();
   }
   open_ = batches_.back().get();
-  room_ = kBatchItems;
 }
 
 void PendingDrawing::Prepare(Batch& batch) const {
@@ -102,16 +101,15 @@ void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_
                                     float y, bool vertical, uint32_t color, bool base) {
   if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
-  batch.order[batch.items++] = batch.text_count | kTextBit;
-  batch.texts[batch.text_count++] = {x,
-                                     y,
-                                     color,
-                                     static_cast<uint32_t>(text.size()),
-                                     static_cast<uint32_t>(batch.characters.size()),
-                                     batch.FontIndex(font),
-                                     vertical,
-                                     base,
-                                     {}};
+  batch.Keep(Text{x,
+                  y,
+                  color,
+                  static_cast<uint32_t>(text.size()),
+                  static_cast<uint32_t>(batch.characters.size()),
+                  batch.FontIndex(font),
+                  vertical,
+                  base,
+                  {}});
   batch.characters.append(text);
 }
 
@@ -132,7 +130,6 @@ void PendingDrawing::Drop() {
   }
   batches_.clear();
   open_ = nullptr;
-  room_ = 0;
   drawn_behind_ = 0;
   stopped_behind_ = false;
   std::erase(Unflushed(), this);

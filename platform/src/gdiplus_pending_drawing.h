@@ -53,8 +53,7 @@ class PendingDrawing {
   // is keeping a short text: a big frame keeps hundreds of thousands.
   [[gnu::always_inline]] void RecordFill(const QRect& area, uint32_t color) {
     Batch& batch = Open();
-    batch.order[batch.items++] = batch.fill_count;
-    batch.fills[batch.fill_count++] = {area, color};
+    batch.Keep(Fill{area, color});
   }
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
   [[gnu::always_inline]] void RecordText(const Gdiplus::GpFont& font, std::u16string_view text,
@@ -62,10 +61,15 @@ class PendingDrawing {
                                          bool base) {
     if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
     Batch& batch = Open();
-    batch.order[batch.items++] = batch.text_count | kTextBit;
-    Text& kept = batch.texts[batch.text_count++];
-    kept = {x,        y,    color, static_cast<uint32_t>(text.size()), 0, batch.FontIndex(font),
-            vertical, base, {}};
+    Text& kept = batch.Keep(Text{x,
+                                 y,
+                                 color,
+                                 static_cast<uint32_t>(text.size()),
+                                 0,
+                                 batch.FontIndex(font),
+                                 vertical,
+                                 base,
+                                 {}});
     CopyFewUnits(kept.units, text.data(), text.size());
   }
   // Forgets what is pending, for a clear that covers it all.
@@ -147,6 +151,15 @@ class PendingDrawing {
     int bands;
 
     void Clear();
+    // Keeps an item after those kept before.
+    void Keep(const Fill& fill) {
+      order[items++] = fill_count;
+      fills[fill_count++] = fill;
+    }
+    Text& Keep(const Text& text) {
+      order[items++] = text_count | kTextBit;
+      return texts[text_count++] = text;
+    }
     uint16_t FontIndex(const Gdiplus::GpFont& font) {
       if (&font != last_font) NoteFont(font);
       return last_font_index;
@@ -178,8 +191,7 @@ class PendingDrawing {
                       bool vertical, uint32_t color, bool base);
   // The batch items are kept in: the last, unless it is full.
   Batch& Open() {
-    if (room_ == 0) OpenNext();
-    --room_;
+    if (!open_ || open_->items == kBatchItems) OpenNext();
     return *open_;
   }
   // Hands the full batch to the threads behind the caller and opens another.
@@ -198,7 +210,6 @@ class PendingDrawing {
   std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // kept for their memory
   Batch* open_ = nullptr;                      // the last
-  size_t room_ = 0;                            // for items in it
   // Written behind the caller while batches are drawn there: read only once
   // every batch handed over is done.
   size_t drawn_behind_ = 0;  // batches from the first, drawn in full
