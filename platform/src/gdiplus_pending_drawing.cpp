@@ -66,7 +66,7 @@ void PendingDrawing::OpenNext() {
   } else if (batches_.size() * kBatchItems >= kMostPending) {
     Flush();
     Unflushed().push_back(this);
-  } else if (WorkerCount() > 1) {
+  } else {
     Batch* full = open_;
     Prepare(*full);
     // Batches are drawn there one after the other, until one needs what
@@ -101,15 +101,8 @@ void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_
                                     float y, bool vertical, uint32_t color, bool base) {
   if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
-  batch.Keep(Text{x,
-                  y,
-                  color,
-                  static_cast<uint32_t>(text.size()),
-                  static_cast<uint32_t>(batch.characters.size()),
-                  batch.FontIndex(font),
-                  vertical,
-                  base,
-                  {}});
+  batch.NewText(font, text.size(), x, y, vertical, color, base).at =
+      static_cast<uint32_t>(batch.characters.size());
   batch.characters.append(text);
 }
 
@@ -149,7 +142,7 @@ void PendingDrawing::DrawPending() {
     Batch& batch = *batches_[i];
     Prepare(batch);
     const size_t least = batches_.size() > 1 ? kInBandsAfterBatchesFrom : kInBandsFrom;
-    if (batch.items < least || WorkerCount() < 2 || !DrawInBands(batch)) {
+    if (batch.items < least || !DrawInBands(batch)) {
       DrawInOrder(batch);
     }
   }

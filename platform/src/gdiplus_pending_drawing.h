@@ -52,24 +52,16 @@ class PendingDrawing {
   // An opaque `color` over `area`, which lies inside the image. Inline, as
   // is keeping a short text: a big frame keeps hundreds of thousands.
   [[gnu::always_inline]] void RecordFill(const QRect& area, uint32_t color) {
-    Batch& batch = Open();
-    batch.Keep(Fill{area, color});
+    Fill& kept = Open().NewFill();
+    kept.area = area;
+    kept.color = color;
   }
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
   [[gnu::always_inline]] void RecordText(const Gdiplus::GpFont& font, std::u16string_view text,
                                          float x, float y, bool vertical, uint32_t color,
                                          bool base) {
     if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
-    Batch& batch = Open();
-    Text& kept = batch.Keep(Text{x,
-                                 y,
-                                 color,
-                                 static_cast<uint32_t>(text.size()),
-                                 0,
-                                 batch.FontIndex(font),
-                                 vertical,
-                                 base,
-                                 {}});
+    Text& kept = Open().NewText(font, text.size(), x, y, vertical, color, base);
     CopyFewUnits(kept.units, text.data(), text.size());
   }
   // Forgets what is pending, for a clear that covers it all.
@@ -151,14 +143,25 @@ class PendingDrawing {
     int bands;
 
     void Clear();
-    // Keeps an item after those kept before.
-    void Keep(const Fill& fill) {
+    // The record of an item kept after those kept before. Its fields are
+    // stored one by one: a record built apart and copied in whole is read
+    // back before its parts are written, which stalls the caller.
+    Fill& NewFill() {
       order[items++] = fill_count;
-      fills[fill_count++] = fill;
+      return fills[fill_count++];
     }
-    Text& Keep(const Text& text) {
+    Text& NewText(const Gdiplus::GpFont& font, size_t length, float x, float y, bool vertical,
+                  uint32_t color, bool base) {
       order[items++] = text_count | kTextBit;
-      return texts[text_count++] = text;
+      Text& text = texts[text_count++];
+      text.x = x;
+      text.y = y;
+      text.color = color;
+      text.length = static_cast<uint32_t>(length);
+      text.font = FontIndex(font);
+      text.vertical = vertical;
+      text.base = base;
+      return text;
     }
     uint16_t FontIndex(const Gdiplus::GpFont& font) {
       if (&font != last_font) NoteFont(font);

@@ -32,14 +32,14 @@ bool ReadySoon(Ready ready) {
   return true;
 }
 
-// Whether this is the thread that draws behind the caller.
-thread_local bool behind = false;
-
 class Workers {
  public:
+  // One core is left to the thread drawing while the one behind shares work:
+  // with a thread more than the cores, they are preempted by turns, the
+  // drawing one too. At least one worker, so that work is shared at all.
   Workers() {
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-    for (unsigned i = 1; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 3u, kMostThreads);
+    for (unsigned i = 2; i < cores; ++i) threads_.emplace_back([this] { Serve(); });
   }
   ~Workers() {
     {
@@ -69,8 +69,7 @@ class Workers {
       waking = Waking();
     }
     Wake(waking);
-    // The thread behind leaves its core to the caller, who is drawing meanwhile.
-    if (!behind) Take(job, &task, count);
+    Take(job, &task, count);
     // Done when every task has run: a thread that wakes late finds none left.
     const auto done = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
     if (ReadySoon(done)) return;
@@ -185,7 +184,6 @@ class Background {
 
  private:
   void Serve() {
-    behind = true;
     for (;;) {
       std::function<void()> job;
       ReadySoon([this] { return unfinished_.load(std::memory_order_acquire) != 0; });
