@@ -20,12 +20,12 @@ namespace {
 // Fewer items are drawn in order by this thread: waking the others costs more,
 // unless batches were just drawn behind it and they are awake.
 constexpr size_t kInBandsFrom = 1 << 14;
-constexpr size_t kInBandsAfterBatchesFrom = 1 << 12;
+constexpr size_t kInBandsAfterBatchesFrom = 1 << 9;
 // Bands and runs per thread, so that one slow band or run does not hold up the rest.
 constexpr int kBandsPerWorker = 4;
 constexpr int kStretchesPerWorker = 4;
 constexpr int kLeastBandRows = 16;
-constexpr size_t kLeastStretch = 1 << 10;
+constexpr size_t kLeastStretch = 1 << 8;
 // Past this many items, or characters near 32 bits in a batch, what is
 // pending is drawn before more is kept, so that its memory stays bounded.
 constexpr size_t kMostPending = 1 << 24;
