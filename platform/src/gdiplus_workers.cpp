@@ -34,9 +34,9 @@ bool ReadySoon(Ready ready) {
 
 class Workers {
  public:
-  // One core is left to the thread drawing while the one behind shares work:
-  // with a thread more than the cores, they are preempted by turns, the
-  // drawing one too. At least one worker, so that work is shared at all.
+  // The thread behind takes tasks too, and one core is left to the drawing
+  // thread: a thread more than the cores made sharing out slower. At least
+  // one worker, so that work is always shared.
   Workers() {
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 3u, kMostThreads);
     for (unsigned i = 2; i < cores; ++i) threads_.emplace_back([this] { Serve(); });

@@ -6,7 +6,7 @@
 
 namespace standin {
 
-// How many threads take part, the caller included.
+// How many threads take part, the caller included: at least two.
 int WorkerCount();
 
 // Runs `task` for every number from 0 to `count` - 1, each once, on the
