@@ -79,5 +79,7 @@ class CGame : public CDirect {
                 Gdiplus::GpStringFormat* format);
   // The joints first to end - 1 of a row, each a line across it and its plank's number.
   void DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t number_below);
+  // Whether every joint and label from `first` to `end` (not empty) fits and maps.
+  bool JointsMapInRange(const LaidRow& row, int64_t first, int64_t end, int64_t number_below) const;
   void ConfirmClose();
 };

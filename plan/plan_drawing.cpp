@@ -72,6 +72,25 @@ void CGame::DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t n
   GpFont* const font = HandleOf(FontSmall);
   GpSolidFill* const brush = HandleOf(BrushBlue);
   const REAL label_x = left ? static_cast<REAL>(*left) : 0;
+  if (first >= end) return;
+  if (lines && labels && JointsMapInRange(row, first, end, number_below)) {
+    // Joints, labels and numbers move one way with k, and so does their
+    // mapping: when the first and the last are placed, every one between is.
+    const double s = scale;
+    const int32_t shift = shift_Y;
+    for (int64_t k = first; k < end; ++k) {
+      const int64_t joint = row.Joint(k);
+      const int32_t y = MapInRange(joint, s, shift);
+      g_target->Record(GdipDrawLineI(graphics, pen, *left, y, *right, y));
+      const int length =
+          wsprintfW(text_buffer, WIDE("%d"), static_cast<int32_t>(row.first_plank + k));
+      const RectF origin(label_x, static_cast<REAL>(MapInRange(joint + number_below, s, shift)), 0,
+                         0);
+      g_target->Record(
+          GdipDrawString(graphics, text_buffer, length, font, &origin, nullptr, brush));
+    }
+    return;
+  }
   for (int64_t k = first; k < end; ++k) {
     const int64_t joint = row.Joint(k);
     if (lines && FitsInt32(joint)) {
@@ -89,6 +108,14 @@ void CGame::DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t n
           GdipDrawString(graphics, text_buffer, length, font, &origin, nullptr, brush));
     }
   }
+}
+
+bool CGame::JointsMapInRange(const LaidRow& row, int64_t first, int64_t end,
+                             int64_t number_below) const {
+  const auto placed = [this](int64_t y) { return FitsInt32(y) && MapY(y); };
+  const int64_t low = row.Joint(first), high = row.Joint(end - 1);
+  return placed(low) && placed(high) && placed(low + number_below) && placed(high + number_below) &&
+         FitsInt32(row.first_plank + first) && FitsInt32(row.first_plank + end - 1);
 }
 
 void CGame::DrawRows() {

@@ -16,3 +16,8 @@ inline std::optional<int32_t> MapToScreen(int64_t value, double scale, int32_t s
   if (!FitsInt32(sum)) return std::nullopt;
   return static_cast<int32_t>(sum);
 }
+
+// The same for a value known to map: without the checks.
+inline int32_t MapInRange(int64_t value, double scale, int32_t shift) {
+  return static_cast<int32_t>(static_cast<double>(value) * scale) + shift;
+}

@@ -12,6 +12,7 @@
 #include "core/int32_range.h"
 #include "core/row_layout.h"
 #include "plan/game.h"
+#include "plan/screen_mapping.h"
 #include "standin/testing.h"
 #include "support/gdiplus_session.h"
 #include "support/palette_colours.h"
@@ -276,6 +277,32 @@ TEST_F(PlanLayout, OffsetAboveTheWallNumbersItsFirstPlankInside) {
   const Row row = Rows()[0];
   ASSERT_FALSE(row.plank_numbers.empty());
   EXPECT_EQ(row.plank_numbers[0], (Label{0, 302, 1}));
+}
+
+TEST_F(PlanLayout, JointsAndNumbersPastThe32BitRangeAreSkippedOneByOne) {
+  // At this scale the first row's second joint still maps into 32 bits, but
+  // its number, further down the plank, does not.
+  game.scale = 1.5e6;
+  const LaidRow row = LayOutRows(game.CurrentPlan())[0];
+  const int64_t number_below = game.plank_height / 2 - 5;
+  const auto map = [&](int64_t y) { return MapToScreen(y, game.scale, kShift); };
+  ASSERT_GE(row.planks, 2);
+  ASSERT_TRUE(map(row.Joint(1)));
+  ASSERT_FALSE(map(row.Joint(1) + number_below));
+  const std::optional<int32_t> left = map(row.left);
+  std::vector<int> joints;
+  std::vector<float> numbers;  // a label's origin is a float
+  for (const DrawCall& call : Trace(&CGame::DrawRows)) {
+    if (call.kind == DrawCall::Kind::Line && call.color == kRed && call.x1 == left &&
+        call.y1 == call.y2) {
+      joints.push_back(call.y1);
+    } else if (call.kind == DrawCall::Kind::Text && call.color == kBlue && call.x == *left &&
+               Number(call) == row.first_plank + static_cast<int>(numbers.size())) {
+      numbers.push_back(call.y);
+    }
+  }
+  EXPECT_EQ(joints, (std::vector<int>{*map(row.Joint(0)), *map(row.Joint(1))}));
+  EXPECT_EQ(numbers, (std::vector<float>{static_cast<float>(*map(row.Joint(0) + number_below))}));
 }
 
 TEST_F(PlanLayout, NegativeRoomWidthDrawsOnlyTheOutline) {

@@ -210,7 +210,8 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
 bool PendingDrawing::Batch::ShareKnown() {
   const size_t count = std::clamp(size_t{items} / kLeastStretch, size_t{1},
                                   static_cast<size_t>(WorkerCount() * kStretchesPerWorker));
-  stretches.resize(count);
+  if (stretches.size() < count) stretches.resize(count);
+  stretch_count = count;
   for (size_t s = 0; s < count; ++s) {
     Stretch& stretch = stretches[s];
     stretch.begin = items * s / count;
@@ -229,8 +230,8 @@ bool PendingDrawing::Batch::ShareKnown() {
       }
     }
   });
-  return std::all_of(stretches.begin(), stretches.end(),
-                     [](const Stretch& stretch) { return stretch.stopped == stretch.end; });
+  return std::ranges::all_of(Stretches(),
+                             [](const Stretch& stretch) { return stretch.stopped == stretch.end; });
 }
 
 void PendingDrawing::Batch::DrawBand(int band) const {
@@ -238,7 +239,7 @@ void PendingDrawing::Batch::DrawBand(int band) const {
   cut.top = band * band_height;
   cut.bottom = std::min(rows.bottom, cut.top + band_height);
   QVarLengthArray<const GlyphMask*, 16> glyphs;
-  for (const Stretch& stretch : stretches) {
+  for (const Stretch& stretch : Stretches()) {
     const std::vector<uint64_t>& words = stretch.bands[band];
     for (size_t at = 0; at < words.size();) {
       const uint64_t head = words[at], corner = words[at + 1];
@@ -271,7 +272,7 @@ bool PendingDrawing::DrawInBands(Batch& batch) {
   // The rest learns here. Masks cleared on the way may be those of items
   // shared out before: then the batch is drawn in order instead.
   const uint32_t clearings = GlyphMasks::all_clearings();
-  for (Stretch& stretch : batch.stretches) {
+  for (Stretch& stretch : batch.Stretches()) {
     for (size_t i = stretch.stopped; i < stretch.end; ++i) {
       if (!batch.Share(i, stretch, true) || GlyphMasks::all_clearings() != clearings) return false;
     }

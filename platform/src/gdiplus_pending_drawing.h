@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,7 +137,10 @@ class PendingDrawing {
     std::vector<const Gdiplus::GpFont*> fonts;
     const Gdiplus::GpFont* last_font = nullptr;  // the font of the text kept last
     uint16_t last_font_index = 0;
-    std::vector<Stretch> stretches;  // kept for their memory
+    // Only grown, so that their bands keep their memory: growing them again
+    // in the threads, frame after frame, costs more than drawing.
+    std::vector<Stretch> stretches;
+    size_t stretch_count = 0;  // in use
     // The image as it was when the batch was closed: threads may not ask Qt.
     PixelRows rows;
     int band_height;
@@ -183,6 +187,8 @@ class PendingDrawing {
     // item needs learning or QPainter.
     bool ShareKnown();
     // Draws what reaches `band`.
+    std::span<Stretch> Stretches() { return {stretches.data(), stretch_count}; }
+    std::span<const Stretch> Stretches() const { return {stretches.data(), stretch_count}; }
     void DrawBand(int band) const;
     void DrawBands() const;
   };
