@@ -101,6 +101,7 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
       mask.groups.push_back({static_cast<int16_t>(y - top), static_cast<int16_t>(x - left)});
       mask.ink.insert(mask.ink.end(), group, group + kGroupPixels);
     }
+    mask.row_starts.push_back(static_cast<uint32_t>(mask.groups.size()));
   }
   return mask;
 }
@@ -111,42 +112,48 @@ namespace {
 // that differs between instruction sets.
 template <void (*BlendGroup)(uint32_t* pixels, const uint32_t* ink)>
 void StampGlyph(const PixelRows& rows, const GlyphMask& glyph, QPoint corner) {
-  const uint32_t* ink = glyph.ink.data();
-  if (corner.x() >= 0 && corner.y() >= rows.top && corner.x() + glyph.width <= rows.width &&
-      corner.y() + glyph.height <= rows.bottom) {
-    uint32_t* const top_left = rows.pixels + corner.y() * rows.stride + corner.x();
-    for (const InkGroup group : glyph.groups) {
-      BlendGroup(top_left + group.row * rows.stride + group.column, ink);
-      ink += kGroupPixels;
+  const int first_row = std::clamp(rows.top - corner.y(), 0, glyph.height);
+  const int end_row = std::clamp(rows.bottom - corner.y(), first_row, glyph.height);
+  const uint32_t begin = glyph.row_starts[first_row], end = glyph.row_starts[end_row];
+  const uint32_t* ink = glyph.ink.data() + size_t{begin} * kGroupPixels;
+  // In pixels from the start of the rows: the corner itself may lie outside them.
+  const qsizetype at = corner.y() * rows.stride + corner.x();
+  if (corner.x() >= 0 && corner.x() + glyph.width <= rows.width) {
+    for (uint32_t g = begin; g < end; ++g, ink += kGroupPixels) {
+      const InkGroup group = glyph.groups[g];
+      BlendGroup(rows.pixels + (at + group.row * rows.stride + group.column), ink);
     }
     return;
   }
-  for (const InkGroup group : glyph.groups) {
-    const int y = corner.y() + group.row;
+  for (uint32_t g = begin; g < end; ++g, ink += kGroupPixels) {
+    const InkGroup group = glyph.groups[g];
     const int x = corner.x() + group.column;
-    if (y >= rows.top && y < rows.bottom) {
-      uint32_t* const line = rows.pixels + y * rows.stride;
-      if (x >= 0 && x + kGroupPixels <= rows.width) {
-        BlendGroup(line + x, ink);
-      } else {
-        for (int k = 0; k < kGroupPixels; ++k) {
-          if (x + k >= 0 && x + k < rows.width) BlendInk(line[x + k], ink[k]);
-        }
+    uint32_t* const line = rows.pixels + (corner.y() + group.row) * rows.stride;
+    if (x >= 0 && x + kGroupPixels <= rows.width) {
+      BlendGroup(line + x, ink);
+    } else {
+      for (int k = 0; k < kGroupPixels; ++k) {
+        if (x + k >= 0 && x + k < rows.width) BlendInk(line[x + k], ink[k]);
       }
     }
-    ink += kGroupPixels;
   }
 }
 
-using GlyphStamp = void (*)(const PixelRows& rows, const GlyphMask& glyph, QPoint corner);
+// Every glyph of a text.
+template <void (*BlendGroup)(uint32_t* pixels, const uint32_t* ink)>
+void StampEach(const PixelRows& rows, std::span<const GlyphMask* const> glyphs, QPoint whole) {
+  for (const GlyphMask* glyph : glyphs) StampGlyph<BlendGroup>(rows, *glyph, whole + glyph->offset);
+}
+
+using GlyphsStamp = void (*)(const PixelRows& rows, std::span<const GlyphMask* const> glyphs,
+                             QPoint whole);
 
 #if STANDIN_WIDE_BLEND
 // Built for AVX2, everything it calls inlined: a loop built for any processor
 // would call the wide group blend, not inline it.
-__attribute__((target("avx2"), flatten)) void StampGlyphWide(const PixelRows& rows,
-                                                             const GlyphMask& glyph,
-                                                             QPoint corner) {
-  StampGlyph<BlendInkGroupWide>(rows, glyph, corner);
+__attribute__((target("avx2"), flatten)) void StampEachWide(
+    const PixelRows& rows, std::span<const GlyphMask* const> glyphs, QPoint whole) {
+  StampEach<BlendInkGroupWide>(rows, glyphs, whole);
 }
 
 // Asked on first use, not before main: the answer does not change.
@@ -157,19 +164,18 @@ bool ProcessorHasAvx2() {
 #endif
 
 // The widest blend the processor runs, unless the base one is asked for.
-GlyphStamp ChosenStamp(bool base) {
+GlyphsStamp ChosenStamp(bool base) {
 #if STANDIN_WIDE_BLEND
-  if (!base && ProcessorHasAvx2()) return StampGlyphWide;
+  if (!base && ProcessorHasAvx2()) return StampEachWide;
 #endif
-  return StampGlyph<BlendInkGroup>;
+  return StampEach<BlendInkGroup>;
 }
 
 }  // namespace
 
 void StampGlyphs(const PixelRows& rows, std::span<const GlyphMask* const> glyphs, QPoint whole,
                  bool base) {
-  const GlyphStamp stamp = ChosenStamp(base);
-  for (const GlyphMask* glyph : glyphs) stamp(rows, *glyph, whole + glyph->offset);
+  ChosenStamp(base)(rows, glyphs, whole);
 }
 
 }  // namespace standin

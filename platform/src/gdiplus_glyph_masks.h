@@ -34,6 +34,9 @@ struct GlyphMask {
   // colour scaled by the glyph's coverage.
   std::vector<InkGroup> groups;
   std::vector<uint32_t> ink;
+  // Where each row's groups begin, the groups lying row by row; the last is
+  // where they end. A band of the target finds its part of the glyph from them.
+  std::vector<uint32_t> row_starts{0};
 };
 
 class GlyphMasks {
