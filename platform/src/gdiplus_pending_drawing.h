@@ -137,8 +137,8 @@ class PendingDrawing {
     std::vector<const Gdiplus::GpFont*> fonts;
     const Gdiplus::GpFont* last_font = nullptr;  // the font of the text kept last
     uint16_t last_font_index = 0;
-    // Only grown, so that their bands keep their memory: growing them again
-    // in the threads, frame after frame, costs more than drawing.
+    // Only grown, so that their bands keep their memory when a batch of few
+    // items comes between fuller ones.
     std::vector<Stretch> stretches;
     size_t stretch_count = 0;  // in use
     // The image as it was when the batch was closed: threads may not ask Qt.
@@ -186,9 +186,9 @@ class PendingDrawing {
     // Shares every item out from what was learnt before; false when some
     // item needs learning or QPainter.
     bool ShareKnown();
-    // Draws what reaches `band`.
     std::span<Stretch> Stretches() { return {stretches.data(), stretch_count}; }
     std::span<const Stretch> Stretches() const { return {stretches.data(), stretch_count}; }
+    // Draws what reaches `band`.
     void DrawBand(int band) const;
     void DrawBands() const;
   };
