@@ -62,8 +62,7 @@ void CGame::DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t n
   // Every joint of a row spans its edges: they are checked and mapped once, as
   // DrawLine and DrawText would for each joint, and the handles are looked up
   // once. Only the joint's y is left.
-  const bool left_fits = FitsInt32(row.left);
-  const std::optional<int32_t> left = left_fits ? MapX(row.left) : std::nullopt;
+  const std::optional<int32_t> left = FitsInt32(row.left) ? MapX(row.left) : std::nullopt;
   const std::optional<int32_t> right = FitsInt32(row.right) ? MapX(row.right) : std::nullopt;
   const bool lines = g_target && PenRed && left && right;
   const bool labels = g_target && left;
@@ -72,6 +71,14 @@ void CGame::DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t n
   GpFont* const font = HandleOf(FontSmall);
   GpSolidFill* const brush = HandleOf(BrushBlue);
   const REAL label_x = left ? static_cast<REAL>(*left) : 0;
+  const auto joint_line = [&](int32_t y) {
+    g_target->Record(GdipDrawLineI(graphics, pen, *left, y, *right, y));
+  };
+  const auto number = [&](int32_t value, int32_t y) {
+    const int length = wsprintfW(text_buffer, WIDE("%d"), value);
+    const RectF origin(label_x, static_cast<REAL>(y), 0, 0);
+    g_target->Record(GdipDrawString(graphics, text_buffer, length, font, &origin, nullptr, brush));
+  };
   if (first >= end) return;
   if (lines && labels && JointsMapInRange(row, first, end, number_below)) {
     // Joints, labels and numbers move one way with k, and so does their
@@ -80,33 +87,19 @@ void CGame::DrawJoints(const LaidRow& row, int64_t first, int64_t end, int64_t n
     const int32_t shift = shift_Y;
     for (int64_t k = first; k < end; ++k) {
       const int64_t joint = row.Joint(k);
-      const int32_t y = MapInRange(joint, s, shift);
-      g_target->Record(GdipDrawLineI(graphics, pen, *left, y, *right, y));
-      const int length =
-          wsprintfW(text_buffer, WIDE("%d"), static_cast<int32_t>(row.first_plank + k));
-      const RectF origin(label_x, static_cast<REAL>(MapInRange(joint + number_below, s, shift)), 0,
-                         0);
-      g_target->Record(
-          GdipDrawString(graphics, text_buffer, length, font, &origin, nullptr, brush));
+      joint_line(MapInRange(joint, s, shift));
+      number(static_cast<int32_t>(row.first_plank + k), MapInRange(joint + number_below, s, shift));
     }
     return;
   }
   for (int64_t k = first; k < end; ++k) {
     const int64_t joint = row.Joint(k);
     if (lines && FitsInt32(joint)) {
-      if (const auto y = MapY(joint)) {
-        g_target->Record(GdipDrawLineI(graphics, pen, *left, *y, *right, *y));
-      }
+      if (const auto y = MapY(joint)) joint_line(*y);
     }
     const int64_t label_y = joint + number_below, value = row.first_plank + k;
-    if (!left_fits || !FitsInt32(label_y) || !FitsInt32(value)) continue;
-    const int length = wsprintfW(text_buffer, WIDE("%d"), static_cast<int32_t>(value));
-    if (!labels) continue;
-    if (const auto y = MapY(label_y)) {
-      const RectF origin(label_x, static_cast<REAL>(*y), 0, 0);
-      g_target->Record(
-          GdipDrawString(graphics, text_buffer, length, font, &origin, nullptr, brush));
-    }
+    if (!labels || !FitsInt32(label_y) || !FitsInt32(value)) continue;
+    if (const auto y = MapY(label_y)) number(static_cast<int32_t>(value), *y);
   }
 }
 

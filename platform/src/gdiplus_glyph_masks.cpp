@@ -116,9 +116,9 @@ void StampGlyph(const PixelRows& rows, const GlyphMask& glyph, QPoint corner) {
   const int end_row = std::clamp(rows.bottom - corner.y(), first_row, glyph.height);
   const uint32_t begin = glyph.row_starts[first_row], end = glyph.row_starts[end_row];
   const uint32_t* ink = glyph.ink.data() + size_t{begin} * kGroupPixels;
-  // In pixels from the start of the rows: the corner itself may lie outside them.
-  const qsizetype at = corner.y() * rows.stride + corner.x();
   if (corner.x() >= 0 && corner.x() + glyph.width <= rows.width) {
+    // In pixels from the start of the rows: the corner itself may lie outside them.
+    const qsizetype at = corner.y() * rows.stride + corner.x();
     for (uint32_t g = begin; g < end; ++g, ink += kGroupPixels) {
       const InkGroup group = glyph.groups[g];
       BlendGroup(rows.pixels + (at + group.row * rows.stride + group.column), ink);
