@@ -69,6 +69,7 @@ void PendingDrawing::OpenNext() {
   } else {
     Batch* full = open_;
     Prepare(*full);
+    FinishStreaming();
     // Batches are drawn there one after the other, until one needs what
     // only this thread may do; the rest then waits for DrawPending.
     RunInBackground([this, full] {
@@ -101,8 +102,8 @@ void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_
                                     float y, bool vertical, uint32_t color, bool base) {
   if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
-  batch.NewText(font, text.size(), x, y, vertical, color, base).at =
-      static_cast<uint32_t>(batch.characters.size());
+  batch.NewText(font, text.size(), static_cast<uint32_t>(batch.characters.size()), x, y, vertical,
+                color, base);
   batch.characters.append(text);
 }
 
@@ -137,6 +138,7 @@ TextLayouts& PendingDrawing::Batch::LayoutsOf(const Text& text) const {
 }
 
 void PendingDrawing::DrawPending() {
+  FinishStreaming();
   WaitForBackground();
   for (size_t i = drawn_behind_; i < batches_.size(); ++i) {
     Batch& batch = *batches_[i];
@@ -152,7 +154,7 @@ void PendingDrawing::DrawPending() {
 void PendingDrawing::DrawInOrder(const Batch& batch) {
   for (const uint32_t entry : std::span(batch.order.get(), batch.items)) {
     if (!(entry & kTextBit)) {
-      FillOpaque(batch.rows, batch.fills[entry].area, batch.fills[entry].color);
+      FillOpaque(batch.rows, batch.fills[entry].area(), batch.fills[entry].color);
       continue;
     }
     const Text& text = batch.texts[entry & ~kTextBit];
@@ -175,12 +177,10 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
   const uint32_t entry = order[i];
   if (!(entry & kTextBit)) {
     const Fill& fill = fills[entry];
-    for (int band = fill.area.top() / band_height; band <= fill.area.bottom() / band_height;
-         ++band) {
-      stretch.bands[band].insert(
-          stretch.bands[band].end(),
-          {kFillStep | uint64_t{fill.color} << 32, Pair(fill.area.left(), fill.area.top()),
-           Pair(fill.area.right(), fill.area.bottom())});
+    for (int band = fill.top / band_height; band <= fill.bottom / band_height; ++band) {
+      stretch.bands[band].insert(stretch.bands[band].end(),
+                                 {kFillStep | uint64_t{fill.color} << 32, Pair(fill.left, fill.top),
+                                  Pair(fill.right, fill.bottom)});
     }
     return true;
   }

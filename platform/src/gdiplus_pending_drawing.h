@@ -12,8 +12,9 @@
 #include <QRect>
 #include <QRectF>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "gdiplus_pixel_rows.h"
+#include "gdiplus_streamed_stores.h"
 
 namespace Gdiplus {
 class GpFont;
@@ -53,17 +55,15 @@ class PendingDrawing {
   // An opaque `color` over `area`, which lies inside the image. Inline, as
   // is keeping a short text: a big frame keeps hundreds of thousands.
   [[gnu::always_inline]] void RecordFill(const QRect& area, uint32_t color) {
-    Fill& kept = Open().NewFill();
-    kept.area = area;
-    kept.color = color;
+    Open().NewFill(area, color);
   }
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
   [[gnu::always_inline]] void RecordText(const Gdiplus::GpFont& font, std::u16string_view text,
                                          float x, float y, bool vertical, uint32_t color,
                                          bool base) {
     if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
-    Text& kept = Open().NewText(font, text.size(), x, y, vertical, color, base);
-    CopyFewUnits(kept.units, text.data(), text.size());
+    Text& kept = Open().NewText(font, text.size(), 0, x, y, vertical, color, base);
+    StreamFewUnits(kept.units, text.data(), text.size());
   }
   // Forgets what is pending, for a clear that covers it all.
   void Drop();
@@ -81,8 +81,9 @@ class PendingDrawing {
 
  private:
   struct Fill {
-    QRect area;
+    int left, top, right, bottom;
     uint32_t color;
+    QRect area() const { return QRect(QPoint(left, top), QPoint(right, bottom)); }
   };
   // A label's units are kept in its record; a longer text's in its batch's characters.
   static constexpr size_t kOwnUnits = 12;
@@ -96,23 +97,6 @@ class PendingDrawing {
     bool base;
     char16_t units[kOwnUnits];
   };
-  // Copies at most kOwnUnits units in moves of fixed sizes, overlapping
-  // where they meet: calling memcpy costs more than a label's few units.
-  static void CopyFewUnits(char16_t* to, const char16_t* from, size_t count) {
-    static_assert(kOwnUnits <= 16);
-    if (count >= 8) {
-      std::memcpy(to, from, 16);
-      std::memcpy(to + count - 8, from + count - 8, 16);
-    } else if (count >= 4) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 4, from + count - 4, 8);
-    } else if (count >= 2) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 2, from + count - 2, 4);
-    } else if (count == 1) {
-      to[0] = from[0];
-    }
-  }
   // What of one run of a batch's items reaches each band, in order, as the
   // band draws it: a fill is its colour, then its corners; a text the count of
   // its glyphs and how they are blended, its whole-pixel origin, then its
@@ -147,24 +131,34 @@ class PendingDrawing {
     int bands;
 
     void Clear();
-    // The record of an item kept after those kept before. Its fields are
-    // stored one by one: a record built apart and copied in whole is read
-    // back before its parts are written, which stalls the caller.
-    Fill& NewFill() {
-      order[items++] = fill_count;
-      return fills[fill_count++];
+    // The record of an item kept after those kept before, streamed past the
+    // caches. Its fields are stored from registers: a record built apart and
+    // copied in whole is read back before its parts are written, which
+    // stalls the caller.
+    void NewFill(const QRect& area, uint32_t color) {
+      Stream32(&order[items++], fill_count);
+      Fill& fill = fills[fill_count++];
+      Stream32(&fill.left, static_cast<uint32_t>(area.left()));
+      Stream32(&fill.top, static_cast<uint32_t>(area.top()));
+      Stream32(&fill.right, static_cast<uint32_t>(area.right()));
+      Stream32(&fill.bottom, static_cast<uint32_t>(area.bottom()));
+      Stream32(&fill.color, color);
     }
-    Text& NewText(const Gdiplus::GpFont& font, size_t length, float x, float y, bool vertical,
-                  uint32_t color, bool base) {
-      order[items++] = text_count | kTextBit;
+    // Its units are the caller's to stream.
+    Text& NewText(const Gdiplus::GpFont& font, size_t length, uint32_t at, float x, float y,
+                  bool vertical, uint32_t color, bool base) {
+      static_assert(offsetof(Text, y) == offsetof(Text, x) + 4 &&
+                        offsetof(Text, length) == offsetof(Text, color) + 4 &&
+                        offsetof(Text, font) == offsetof(Text, at) + 4 &&
+                        offsetof(Text, vertical) == offsetof(Text, font) + 2 &&
+                        offsetof(Text, base) == offsetof(Text, vertical) + 1,
+                    "a text's fields are streamed in pairs");
+      Stream32(&order[items++], text_count | kTextBit);
       Text& text = texts[text_count++];
-      text.x = x;
-      text.y = y;
-      text.color = color;
-      text.length = static_cast<uint32_t>(length);
-      text.font = FontIndex(font);
-      text.vertical = vertical;
-      text.base = base;
+      Stream64(&text.x, std::bit_cast<uint32_t>(x) | uint64_t{std::bit_cast<uint32_t>(y)} << 32);
+      Stream64(&text.color, color | uint64_t{static_cast<uint32_t>(length)} << 32);
+      Stream64(&text.at, at | uint64_t{FontIndex(font)} << 32 | uint64_t{vertical} << 48 |
+                             uint64_t{base} << 56);
       return text;
     }
     uint16_t FontIndex(const Gdiplus::GpFont& font) {
