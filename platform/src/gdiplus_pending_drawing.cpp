@@ -178,9 +178,11 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
   if (!(entry & kTextBit)) {
     const Fill& fill = fills[entry];
     for (int band = fill.top / band_height; band <= fill.bottom / band_height; ++band) {
-      stretch.bands[band].insert(stretch.bands[band].end(),
-                                 {kFillStep | uint64_t{fill.color} << 32, Pair(fill.left, fill.top),
-                                  Pair(fill.right, fill.bottom)});
+      StreamedWords& words = stretch.bands[band];
+      words.Reserve(3);
+      words.Add(kFillStep | uint64_t{fill.color} << 32);
+      words.Add(Pair(fill.left, fill.top));
+      words.Add(Pair(fill.right, fill.bottom));
     }
     return true;
   }
@@ -199,10 +201,11 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
   const uint64_t head =
       kTextStep | (text.base ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
   for (int band = top / band_height; top <= bottom && band <= bottom / band_height; ++band) {
-    std::vector<uint64_t>& words = stretch.bands[band];
-    words.push_back(head);
-    words.push_back(Pair(stamp.whole.x(), stamp.whole.y()));
-    for (const GlyphMask* glyph : stamp.glyphs) words.push_back(reinterpret_cast<uintptr_t>(glyph));
+    StreamedWords& words = stretch.bands[band];
+    words.Reserve(2 + stamp.glyphs.size());
+    words.Add(head);
+    words.Add(Pair(stamp.whole.x(), stamp.whole.y()));
+    for (const GlyphMask* glyph : stamp.glyphs) words.Add(reinterpret_cast<uintptr_t>(glyph));
   }
   return true;
 }
@@ -217,7 +220,7 @@ bool PendingDrawing::Batch::ShareKnown() {
     stretch.begin = items * s / count;
     stretch.end = items * (s + 1) / count;
     stretch.bands.resize(bands);
-    for (std::vector<uint64_t>& band : stretch.bands) band.clear();
+    for (StreamedWords& band : stretch.bands) band.clear();
   }
   // Each run as far as what was learnt before tells, all at once.
   ShareWork(static_cast<int>(count), [this](int s) {
@@ -226,9 +229,10 @@ bool PendingDrawing::Batch::ShareKnown() {
     for (size_t i = stretch.begin; i < stretch.end; ++i) {
       if (!Share(i, stretch, false)) {
         stretch.stopped = i;
-        return;
+        break;
       }
     }
+    FinishStreaming();  // the bands are drawn on other threads
   });
   return std::ranges::all_of(Stretches(),
                              [](const Stretch& stretch) { return stretch.stopped == stretch.end; });
@@ -240,7 +244,7 @@ void PendingDrawing::Batch::DrawBand(int band) const {
   cut.bottom = std::min(rows.bottom, cut.top + band_height);
   QVarLengthArray<const GlyphMask*, 16> glyphs;
   for (const Stretch& stretch : Stretches()) {
-    const std::vector<uint64_t>& words = stretch.bands[band];
+    const StreamedWords& words = stretch.bands[band];
     for (size_t at = 0; at < words.size();) {
       const uint64_t head = words[at], corner = words[at + 1];
       if (!(head & kTextStep)) {
@@ -277,6 +281,7 @@ bool PendingDrawing::DrawInBands(Batch& batch) {
       if (!batch.Share(i, stretch, true) || GlyphMasks::all_clearings() != clearings) return false;
     }
   }
+  FinishStreaming();
   batch.DrawBands();
   return true;
 }

@@ -104,7 +104,7 @@ class PendingDrawing {
   struct Stretch {
     size_t begin, end;
     size_t stopped;  // where what was learnt before ran out
-    std::vector<std::vector<uint64_t>> bands;
+    std::vector<StreamedWords> bands;
   };
   // Items per batch: enough that handing one over costs little beside it, few
   // enough that little is left to draw once the pixels are read.

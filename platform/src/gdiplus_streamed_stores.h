@@ -1,11 +1,13 @@
-// Stores that go past the caches, for records one thread writes and others
-// read later. A batch's memory was last read by the threads that drew it, so
-// a plain store must first take each line back from their caches; keeping the
-// 100 m hall of planks took about a third longer so.
+// Stores that go past the caches, for what one thread writes and others read
+// later. Memory reused from frame to frame was last read by other threads, so
+// a plain store must first take each line back from their caches: keeping a
+// batch of the 100 m hall of planks took about 900 µs so, about 620 streamed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace standin {
 
@@ -54,5 +56,29 @@ inline void StreamFewUnits(char16_t* to, const char16_t* from, size_t count) {
     Stream32(to, from[0]);  // the unit after it is not the text's
   }
 }
+
+// Words appended by one thread and read by another once it has finished
+// streaming. Cleared, it keeps its memory.
+class StreamedWords {
+ public:
+  size_t size() const { return size_; }
+  uint64_t operator[](size_t i) const { return words_[i]; }
+  void clear() { size_ = 0; }
+  // Room for `more` words to be added.
+  void Reserve(size_t more) {
+    if (size_ + more <= capacity_) return;
+    capacity_ = std::max<size_t>(kLeastCapacity, 2 * (size_ + more));
+    auto grown = std::make_unique_for_overwrite<uint64_t[]>(capacity_);
+    if (size_ != 0) std::memcpy(grown.get(), words_.get(), size_ * sizeof(uint64_t));
+    words_ = std::move(grown);
+  }
+  // After Reserve.
+  void Add(uint64_t word) { Stream64(&words_[size_++], word); }
+
+ private:
+  static constexpr size_t kLeastCapacity = 64;
+  std::unique_ptr<uint64_t[]> words_;
+  size_t size_ = 0, capacity_ = 0;
+};
 
 }  // namespace standin
