@@ -20,15 +20,20 @@ constexpr unsigned kMostThreads = 16;
 // machine: the next job, or the end of this one, is waited for awake this
 // long first. A big frame's jobs come a fraction of a millisecond apart.
 constexpr auto kWaitAwake = std::chrono::microseconds(200);
+// The caller waiting for the thread behind has nothing else to do, and the
+// end of a big frame's drawing there comes within a few milliseconds: asleep,
+// the caller woke 50 to 80 us after the last job had ended.
+constexpr auto kCallerWaitsAwake = std::chrono::milliseconds(2);
 
-// Whether `ready` holds within kWaitAwake, asked over and over meanwhile.
+// Whether `ready` holds within `awake`, asked over and over meanwhile.
 template <typename Ready>
-bool ReadySoon(Ready ready) {
-  const auto until = std::chrono::steady_clock::now() + kWaitAwake;
-  while (!ready()) {
+bool ReadySoon(Ready ready, std::chrono::microseconds awake = kWaitAwake) {
+  if (ready()) return true;
+  const auto until = std::chrono::steady_clock::now() + awake;
+  do {
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::yield();
-  }
+  } while (!ready());
   return true;
 }
 
@@ -177,9 +182,10 @@ class Background {
   }
 
   void Wait() {
-    if (unfinished_.load(std::memory_order_acquire) == 0) return;
+    const auto done = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
+    if (ReadySoon(done, kCallerWaitsAwake)) return;
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return unfinished_.load(std::memory_order_acquire) == 0; });
+    done_.wait(lock, done);
   }
 
  private:
