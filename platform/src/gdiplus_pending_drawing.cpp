@@ -26,6 +26,10 @@ constexpr int kBandsPerWorker = 4;
 constexpr int kStretchesPerWorker = 4;
 constexpr int kLeastBandRows = 16;
 constexpr size_t kLeastStretch = 1 << 8;
+// The threads sleep between frames, and waking them all takes a few hundred
+// microseconds: this many items before the first batch of a frame is full,
+// some 150 us, they are woken so that they find it awake.
+constexpr uint32_t kWakeAhead = 1 << 13;
 // Past this many items, or characters near 32 bits in a batch, what is
 // pending is drawn before more is kept, so that its memory stays bounded.
 constexpr size_t kMostPending = 1 << 24;
@@ -60,6 +64,15 @@ void PendingDrawing::Batch::Clear() {
   last_font = nullptr;
 }
 
+void PendingDrawing::ReachLimit() {
+  if (open_ && open_->items < kBatchItems) {
+    WakeBackground();
+    open_limit_ = kBatchItems;
+    return;
+  }
+  OpenNext();
+}
+
 void PendingDrawing::OpenNext() {
   if (batches_.empty()) {
     Unflushed().push_back(this);
@@ -89,6 +102,7 @@ void PendingDrawing::OpenNext() {
     spare_.pop_back();
   }
   open_ = batches_.back().get();
+  open_limit_ = batches_.size() == 1 ? kBatchItems - kWakeAhead : kBatchItems;
 }
 
 void PendingDrawing::Prepare(Batch& batch) const {

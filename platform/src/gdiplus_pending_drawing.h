@@ -194,9 +194,12 @@ class PendingDrawing {
                       bool vertical, uint32_t color, bool base);
   // The batch items are kept in: the last, unless it is full.
   Batch& Open() {
-    if (!open_ || open_->items == kBatchItems) OpenNext();
+    if (!open_ || open_->items == open_limit_) ReachLimit();
     return *open_;
   }
+  // Opens the next batch, or wakes the threads behind the caller when the
+  // first batch of a frame is nearly full.
+  void ReachLimit();
   // Hands the full batch to the threads behind the caller and opens another.
   void OpenNext();
   // Takes the image as it is now for the batch's bands.
@@ -213,6 +216,7 @@ class PendingDrawing {
   std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // kept for their memory
   Batch* open_ = nullptr;                      // the last
+  uint32_t open_limit_ = kBatchItems;          // where Open stops next
   // Written behind the caller while batches are drawn there: read only once
   // every batch handed over is done.
   size_t drawn_behind_ = 0;  // batches from the first, drawn in full

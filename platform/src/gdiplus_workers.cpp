@@ -229,6 +229,12 @@ void ShareWork(int count, const std::function<void(int)>& task) { TheWorkers().R
 
 void RunInBackground(std::function<void()> job) { TheBackground().Run(std::move(job)); }
 
+void WakeBackground() {
+  // A job of a task for every thread, each doing nothing: each thread then
+  // waits awake for the next.
+  RunInBackground([] { ShareWork(WorkerCount(), [](int) {}); });
+}
+
 void WaitForBackground() { TheBackground().Wait(); }
 
 }  // namespace standin

@@ -18,6 +18,9 @@ void ShareWork(int count, const std::function<void(int)>& task);
 // Runs `job` on the thread behind the caller, after the jobs handed over
 // before it; the job may share work.
 void RunInBackground(std::function<void()> job);
+// Wakes the thread behind and the workers for work about to come, so that
+// it finds them awake.
+void WakeBackground();
 // Returns once every job handed over has run; at once when there are none.
 void WaitForBackground();
 
