@@ -153,6 +153,7 @@ class PendingDrawing {
                         offsetof(Text, vertical) == offsetof(Text, font) + 2 &&
                         offsetof(Text, base) == offsetof(Text, vertical) + 1,
                     "a text's fields are streamed in pairs");
+      static_assert(std::endian::native == std::endian::little, "the first of a pair is low");
       Stream32(&order[items++], text_count | kTextBit);
       Text& text = texts[text_count++];
       Stream64(&text.x, std::bit_cast<uint32_t>(x) | uint64_t{std::bit_cast<uint32_t>(y)} << 32);
