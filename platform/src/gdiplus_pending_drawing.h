@@ -87,6 +87,7 @@ class PendingDrawing {
   };
   // A label's units are kept in its record; a longer text's in its batch's characters.
   static constexpr size_t kOwnUnits = 12;
+  static_assert(kOwnUnits <= 12, "StreamFewUnits moves at most 12 units");
   struct Text {
     float x, y;
     uint32_t color;

@@ -1,7 +1,7 @@
 // Stores that go past the caches, for what one thread writes and others read
 // later. Memory reused from frame to frame was last read by other threads, so
 // a plain store must first take each line back from their caches: keeping a
-// batch of the 100 m hall of planks took about 900 µs so, about 620 streamed.
+// batch of the 100 m hall of planks took about 900 us so, about 620 streamed.
 #pragma once
 
 #include <algorithm>
