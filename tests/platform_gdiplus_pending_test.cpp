@@ -56,9 +56,9 @@ class Pending : public GdiplusSuite {
     GdipDeleteStringFormat(vertical);
   }
 
-  GpFont* NewFont() {
+  GpFont* NewFont(REAL size = 8) {
     GpFont* created = nullptr;
-    EXPECT_EQ(GdipCreateFont(family, 8, FontStyleRegular, UnitPoint, &created), Ok);
+    EXPECT_EQ(GdipCreateFont(family, size, FontStyleRegular, UnitPoint, &created), Ok);
     fonts.push_back(created);
     return created;
   }
@@ -171,6 +171,28 @@ TEST_F(Pending, ABatchThatMustLearnHoldsBackTheBatchesAfterIt) {
   frame(one_by_one, true, true);
   EXPECT_EQ(kept, one_by_one.Pixels());
   GdipDeleteBrush(unseen);
+}
+
+// Labels in runs of two fonts of different sizes, in one batch: each is
+// kept with its own font, whether it follows its own font or the other.
+TEST_F(Pending, LabelsInTwoFontsInTurnAreEachDrawnInTheirOwn) {
+  GpFont* big = NewFont(14);
+  auto frame = [&](Canvas& canvas, bool read_after_each) {
+    for (int i = 0; i < 6000; ++i) {
+      if (read_after_each) canvas.At(0, 0);
+      std::u16string text;
+      for (const char c : std::to_string(i)) text.push_back(static_cast<char16_t>(c));
+      const RectF origin(static_cast<REAL>(i * 37 % kWidth), static_cast<REAL>(i * 53 % kHeight), 0,
+                         0);
+      ASSERT_EQ(GdipDrawString(canvas.graphics, text.c_str(), -1, i / 3 % 2 ? big : font, &origin,
+                               nullptr, brushes[i % 3]),
+                Ok);
+    }
+  };
+  Canvas kept(kWidth, kHeight), one_by_one(kWidth, kHeight);
+  frame(kept, false);
+  frame(one_by_one, true);
+  EXPECT_EQ(kept.Pixels(), one_by_one.Pixels());
 }
 
 TEST_F(Pending, EveryWayOfReadingThePixelsSeesAllThatWasDrawn) {

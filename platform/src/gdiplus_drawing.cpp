@@ -84,18 +84,31 @@ inline QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
   return Ok;
 }
 
+// A straight opaque line's part within a bitmap, where the open batch had no
+// room for it: kept, or filled at once.
+[[gnu::noinline]] Status KeepOrFill(const GpGraphics& graphics, QRect visible, ARGB color) {
+  standin::PendingDrawing& pending = graphics.bitmap->pending;
+  if (pending.Keeps()) {
+    pending.RecordFill(visible, color);
+    return Ok;
+  }
+  standin::DrawTarget target(graphics);
+  if (target.status() != Ok) return target.status();
+  standin::FillOpaque(standin::AllRowsOf(target.image()), visible, color);
+  target.Touch(visible);
+  return Ok;
+}
+
 Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
   if (!graphics || !pen) return InvalidParameter;
   // A straight opaque line into a bitmap is kept without a draw target: a big
-  // frame keeps hundreds of thousands.
-  standin::BitmapPixels* bitmap = graphics->bitmap.get();
+  // frame keeps hundreds of thousands, most in the open batch without a call.
+  standin::BitmapPixels* const bitmap = graphics->bitmap.get();
   if (bitmap && (x1 == x2 || y1 == y2) && qAlpha(pen->color) == 255) {
     const QRect visible = VisibleBox(bitmap->area, x1, y1, x2, y2);
     if (visible.isEmpty()) return Ok;
-    if (bitmap->pending.Keeps()) {
-      bitmap->pending.RecordFill(visible, pen->color);
-      return Ok;
-    }
+    if (bitmap->pending.KeepFillInOpen(visible, pen->color)) return Ok;
+    return KeepOrFill(*graphics, visible, pen->color);
   }
   return DrawLineNow(*graphics, *pen, x1, y1, x2, y2);
 }

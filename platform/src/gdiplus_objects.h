@@ -21,10 +21,12 @@ namespace standin {
 // The pixels of a bitmap, shared with the graphics that draw into it so that
 // disposing the bitmap first leaves no graphics pointing at freed memory.
 struct BitmapPixels {
-  explicit BitmapPixels(QImage created) : image(std::move(created)), area(image.rect()) {}
+  explicit BitmapPixels(QImage created)
+      : image(std::move(created)), area(image.rect()), width(area.width()), height(area.height()) {}
 
   QImage image;
-  const QRect area;  // the image's: a bitmap keeps its size
+  const QRect area;           // the image's: a bitmap keeps its size
+  const float width, height;  // the area's, to compare with a text's origin
   // Open while any graphics draws into the image: opening a painter per call
   // costs more than the small items the plan draws.
   QPainter painter;

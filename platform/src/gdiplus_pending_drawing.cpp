@@ -116,8 +116,8 @@ void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_
                                     float y, bool vertical, uint32_t color, bool base) {
   if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
-  batch.NewText(font, text.size(), static_cast<uint32_t>(batch.characters.size()), x, y, vertical,
-                color, base);
+  batch.NewText(batch.FontIndex(font), text.size(), static_cast<uint32_t>(batch.characters.size()),
+                x, y, vertical, color, base);
   batch.characters.append(text);
 }
 

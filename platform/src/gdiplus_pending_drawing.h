@@ -62,8 +62,27 @@ class PendingDrawing {
                                          float x, float y, bool vertical, uint32_t color,
                                          bool base) {
     if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
-    Text& kept = Open().NewText(font, text.size(), 0, x, y, vertical, color, base);
+    Batch& batch = Open();
+    Text& kept = batch.NewText(batch.FontIndex(font), text.size(), 0, x, y, vertical, color, base);
     StreamFewUnits(kept.units, text.data(), text.size());
+  }
+  // Keeps the fill or label at once when the open batch has room and, for a
+  // label, its font is the one kept last; false when Keeps and RecordFill or
+  // RecordText must decide. Nothing here calls out, so that the caller's
+  // common path needs no frame of its own.
+  [[gnu::always_inline]] bool KeepFillInOpen(const QRect& area, uint32_t color) {
+    if (!OpenHasRoom()) return false;
+    open_->NewFill(area, color);
+    return true;
+  }
+  [[gnu::always_inline]] bool KeepLabelInOpen(const Gdiplus::GpFont& font, std::u16string_view text,
+                                              float x, float y, bool vertical, uint32_t color,
+                                              bool base) {
+    if (!OpenHasRoom() || text.size() > kOwnUnits || &font != open_->last_font) return false;
+    Text& kept =
+        open_->NewText(open_->last_font_index, text.size(), 0, x, y, vertical, color, base);
+    StreamFewUnits(kept.units, text.data(), text.size());
+    return true;
   }
   // Forgets what is pending, for a clear that covers it all.
   void Drop();
@@ -145,9 +164,9 @@ class PendingDrawing {
       Stream32(&fill.bottom, static_cast<uint32_t>(area.bottom()));
       Stream32(&fill.color, color);
     }
-    // Its units are the caller's to stream.
-    Text& NewText(const Gdiplus::GpFont& font, size_t length, uint32_t at, float x, float y,
-                  bool vertical, uint32_t color, bool base) {
+    // Its units are the caller's to stream; `font` is its index in fonts.
+    Text& NewText(uint16_t font, size_t length, uint32_t at, float x, float y, bool vertical,
+                  uint32_t color, bool base) {
       static_assert(offsetof(Text, y) == offsetof(Text, x) + 4 &&
                         offsetof(Text, length) == offsetof(Text, color) + 4 &&
                         offsetof(Text, font) == offsetof(Text, at) + 4 &&
@@ -159,8 +178,8 @@ class PendingDrawing {
       Text& text = texts[text_count++];
       Stream64(&text.x, std::bit_cast<uint32_t>(x) | uint64_t{std::bit_cast<uint32_t>(y)} << 32);
       Stream64(&text.color, color | uint64_t{static_cast<uint32_t>(length)} << 32);
-      Stream64(&text.at, at | uint64_t{FontIndex(font)} << 32 | uint64_t{vertical} << 48 |
-                             uint64_t{base} << 56);
+      Stream64(&text.at,
+               at | uint64_t{font} << 32 | uint64_t{vertical} << 48 | uint64_t{base} << 56);
       return text;
     }
     uint16_t FontIndex(const Gdiplus::GpFont& font) {
@@ -194,6 +213,10 @@ class PendingDrawing {
 
   void RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
                       bool vertical, uint32_t color, bool base);
+  // Whether items are kept now and the last batch takes one more.
+  bool OpenHasRoom() const {
+    return drawn_at_once_ >= kDrawnAtOnce && open_ && open_->items != open_limit_;
+  }
   // The batch items are kept in: the last, unless it is full.
   Batch& Open() {
     if (!open_ || open_->items == open_limit_) ReachLimit();

@@ -82,11 +82,10 @@ inline bool Reaches(const GpFont& font, std::u16string_view text, const RectF& o
   return Ok;
 }
 
-Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                  const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
-  if (!graphics || !text || length < -1 || !font || !layout || !brush) return InvalidParameter;
-  // Only the origin of the layout box is used: wrapping and clipping are not needed.
-  if (layout->Width != 0 || layout->Height != 0) return NotImplemented;
+// Text into a bitmap that DrawString did not keep at once, and all text into a window.
+[[gnu::noinline]] Status KeepOrDrawString(GpGraphics* graphics, const WCHAR* text, INT length,
+                                          const GpFont* font, const RectF* layout,
+                                          const GpStringFormat* format, const GpBrush* brush) {
   const std::u16string_view shown = TextOf(text, length);
   const ARGB color = FillOf(brush)->color;
   const bool vertical = IsVertical(format);
@@ -97,8 +96,8 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   // Kept without a draw target: a big frame keeps hundreds of thousands.
   if (standin::BitmapPixels* bitmap = graphics->bitmap.get()) {
     // Most origins lie inside the bitmap, whose area starts at 0, 0: they reach it.
-    const bool inside = layout->X > 0 && layout->X < bitmap->area.width() && layout->Y > 0 &&
-                        layout->Y < bitmap->area.height();
+    const bool inside =
+        layout->X > 0 && layout->X < bitmap->width && layout->Y > 0 && layout->Y < bitmap->height;
     if (!inside && !Reaches(*font, shown, *layout, bitmap->area)) return Ok;
     if (way.stamp && std::abs(layout->X) < kPendingReach && std::abs(layout->Y) < kPendingReach &&
         bitmap->pending.Keeps()) {
@@ -107,6 +106,26 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
     }
   }
   return DrawStringNow(*graphics, shown, *font, *layout, vertical, color, way);
+}
+
+Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                  const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
+  if (!graphics || !text || length < -1 || !font || !layout || !brush) return InvalidParameter;
+  // Only the origin of the layout box is used: wrapping and clipping are not needed.
+  if (layout->Width != 0 || layout->Height != 0) return NotImplemented;
+  // Most labels of a big frame: opaque, inside the bitmap and near enough to
+  // be stamped, and kept in its open batch without a call.
+  standin::BitmapPixels* const bitmap = graphics->bitmap.get();
+  const ARGB color = FillOf(brush)->color;
+  if (bitmap && !standin::text_through_qpainter && qAlpha(color) == 255 && layout->X > 0 &&
+      layout->X < bitmap->width && layout->X < kPendingReach && layout->Y > 0 &&
+      layout->Y < bitmap->height && layout->Y < kPendingReach &&
+      bitmap->pending.KeepLabelInOpen(*font, TextOf(text, length), layout->X, layout->Y,
+                                      IsVertical(format), color,
+                                      standin::stamp_with_base_instructions)) {
+    return Ok;
+  }
+  return KeepOrDrawString(graphics, text, length, font, layout, format, brush);
 }
 
 // Drawn and traced apart from the untraced call, which then needs no frame of its own.

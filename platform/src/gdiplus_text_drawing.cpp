@@ -115,11 +115,11 @@ Stamping KnownStamp(const TextLayouts& layouts, std::u16string_view text, QPoint
 
 QRectF DrawTextNow(QPainter& painter, QImage& image, TextLayouts& layouts, std::u16string_view text,
                    QPointF at, bool vertical, uint32_t color, TextWay way, bool bounds_wanted) {
-  WaitForBackground();  // it may learn, and threads drawing behind may be reading
   const QRectF area(image.rect());
   if (way.stamp) {
     TextStamp stamp;
-    // Known glyphs are stamped without working out their bounds, if nobody asks for them.
+    // Known glyphs are stamped without working out their bounds, if nobody
+    // asks for them. Only this thread learns, so looking up needs no waiting.
     if (!bounds_wanted && KnownStamp(std::as_const(layouts), text, at, vertical, color, area,
                                      stamp) == Stamping::kStamp) {
       StampGlyphs(AllRowsOf(image), stamp.glyphs, stamp.whole, way.base);
@@ -135,6 +135,7 @@ QRectF DrawTextNow(QPainter& painter, QImage& image, TextLayouts& layouts, std::
         break;
     }
   }
+  WaitForBackground();  // Of may learn, and threads drawing behind may be reading
   const LaidOutText& laid_out = layouts.Of(text);
   TextPlacement placement;
   const QRectF bounds = Place({laid_out.height, laid_out.bounds}, at, vertical, area, placement);
