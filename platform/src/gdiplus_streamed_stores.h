@@ -74,9 +74,21 @@ class StreamedWords {
   }
   // After Reserve.
   void Add(uint64_t word) { Stream64(&words_[size_++], word); }
+  // Asks for the first lines of words, which went past the caches: a reader
+  // of many short lists otherwise waits for each one's first line in turn.
+  // Inline and one by one: GCC drops a call to a function of prefetches
+  // alone, and a short loop of them.
+  [[gnu::always_inline]] void Prefetch() const {
+    const uint64_t* const words = words_.get();
+    if (size_ > 0) __builtin_prefetch(words);
+    if (size_ > kWordsPerLine) __builtin_prefetch(words + kWordsPerLine);
+    if (size_ > 2 * kWordsPerLine) __builtin_prefetch(words + 2 * kWordsPerLine);
+    if (size_ > 3 * kWordsPerLine) __builtin_prefetch(words + 3 * kWordsPerLine);
+  }
 
  private:
   static constexpr size_t kLeastCapacity = 64;
+  static constexpr size_t kWordsPerLine = 8;
   std::unique_ptr<uint64_t[]> words_;
   size_t size_ = 0, capacity_ = 0;
 };
