@@ -258,7 +258,7 @@ void PendingDrawing::Batch::DrawBand(int band) const {
   cut.bottom = std::min(rows.bottom, cut.top + band_height);
   QVarLengthArray<const GlyphMask*, 16> glyphs;
   // A band reads one list from each stretch: a batch of the 100 m hall of
-  // blocks drew some 20 % sooner with their first lines asked for at once.
+  // blocks drew some 15 % sooner with their first lines asked for at once.
   for (const Stretch& stretch : Stretches()) stretch.bands[band].Prefetch();
   for (const Stretch& stretch : Stretches()) {
     const StreamedWords& words = stretch.bands[band];
