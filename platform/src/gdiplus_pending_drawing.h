@@ -52,15 +52,12 @@ class PendingDrawing {
     ++drawn_at_once_;
     return false;
   }
-  // An opaque `color` over `area`, which lies inside the image. Inline, as
-  // is keeping a short text: a big frame keeps hundreds of thousands.
-  [[gnu::always_inline]] void RecordFill(const QRect& area, uint32_t color) {
-    Open().NewFill(area, color);
-  }
+  // An opaque `color` over `area`, which lies inside the image, kept after
+  // those kept before: in a new batch when the open one is full.
+  void RecordFill(const QRect& area, uint32_t color) { Open().NewFill(area, color); }
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
-  [[gnu::always_inline]] void RecordText(const Gdiplus::GpFont& font, std::u16string_view text,
-                                         float x, float y, bool vertical, uint32_t color,
-                                         bool base) {
+  void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
+                  bool vertical, uint32_t color, bool base) {
     if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
     Batch& batch = Open();
     Text& kept = batch.NewText(batch.FontIndex(font), text.size(), 0, x, y, vertical, color, base);
@@ -68,8 +65,9 @@ class PendingDrawing {
   }
   // Keeps the fill or label at once when the open batch has room and, for a
   // label, its font is the one kept last; false when Keeps and RecordFill or
-  // RecordText must decide. Nothing here calls out, so that the caller's
-  // common path needs no frame of its own.
+  // RecordText must decide. A big frame keeps hundreds of thousands this way:
+  // nothing here calls out, so that the caller's common path needs no frame
+  // of its own.
   [[gnu::always_inline]] bool KeepFillInOpen(const QRect& area, uint32_t color) {
     if (!OpenHasRoom()) return false;
     open_->NewFill(area, color);

@@ -1,11 +1,12 @@
 // String formats and drawing text.
 //
-// A label's road: GdipDrawString → DrawString, which skips it when it lies
-// far off the target (TextLayouts::Reach). Opaque text into a bitmap, past
-// the first thousand items since its pixels were last read, is kept by the
-// bitmap's PendingDrawing and drawn by bands of rows on several threads,
-// batch by batch behind the calls or when the pixels are read; the rest is
-// drawn at once (DrawTextNow). Either way the
+// A label's road: GdipDrawString → DrawString, which keeps most labels of a
+// big frame in the bitmap's open batch at once, or KeepOrDrawString, which
+// skips it when it lies far off the target (TextLayouts::Reach). Opaque text
+// into a bitmap, past the first thousand items since its pixels were last
+// read, is kept by the bitmap's PendingDrawing and drawn by bands of rows on
+// several threads, batch by batch behind the calls or when the pixels are
+// read; the rest is drawn at once (DrawTextNow). Either way the
 // font's TextLayouts (GpFont::layouts) find the glyphs:
 // - An opaque number goes to NumberGlyphs, which learns once per font where
 //   each character's glyph lands after each other: NumberBox composes the box
