@@ -97,7 +97,10 @@ std::optional<GlyphMask> GlyphMasks::Capture(const QGlyphRun& run, int number,
         group[k] = x + k <= right ? ScaleBytes(variant.color, qAlpha(line[x + k])) : 0;
         any |= group[k];
       }
-      if (any == 0) continue;
+      // A glyph one group wide keeps a group for every row, blank or not,
+      // so that it is stamped row after row; blending no ink leaves a pixel
+      // as it was.
+      if (any == 0 && mask.width > kGroupPixels) continue;
       mask.groups.push_back({static_cast<int16_t>(y - top), static_cast<int16_t>(x - left)});
       mask.ink.insert(mask.ink.end(), group, group + kGroupPixels);
     }
@@ -114,14 +117,28 @@ template <void (*BlendGroup)(uint32_t* pixels, const uint32_t* ink)>
 void StampGlyph(const PixelRows& rows, const GlyphMask& glyph, QPoint corner) {
   const int first_row = std::clamp(rows.top - corner.y(), 0, glyph.height);
   const int end_row = std::clamp(rows.bottom - corner.y(), first_row, glyph.height);
+  const bool inside = corner.x() >= 0 && corner.x() + glyph.width <= rows.width;
+  // Held apart: a blend's store may alias anything, so the fields they come
+  // from would be read again for every group.
+  uint32_t* const pixels = rows.pixels;
+  const qsizetype stride = rows.stride;
+  if (inside && glyph.width == kGroupPixels) {  // a group a row: most glyphs of a label
+    const uint32_t* ink = glyph.ink.data() + size_t(first_row) * kGroupPixels;
+    uint32_t* line = pixels + ((corner.y() + first_row) * stride + corner.x());
+    for (int row = first_row; row < end_row; ++row, line += stride, ink += kGroupPixels) {
+      BlendGroup(line, ink);
+    }
+    return;
+  }
   const uint32_t begin = glyph.row_starts[first_row], end = glyph.row_starts[end_row];
   const uint32_t* ink = glyph.ink.data() + size_t{begin} * kGroupPixels;
-  if (corner.x() >= 0 && corner.x() + glyph.width <= rows.width) {
+  if (inside) {
+    const InkGroup* const groups = glyph.groups.data();
     // In pixels from the start of the rows: the corner itself may lie outside them.
-    const qsizetype at = corner.y() * rows.stride + corner.x();
+    const qsizetype at = corner.y() * stride + corner.x();
     for (uint32_t g = begin; g < end; ++g, ink += kGroupPixels) {
-      const InkGroup group = glyph.groups[g];
-      BlendGroup(rows.pixels + (at + group.row * rows.stride + group.column), ink);
+      const InkGroup group = groups[g];
+      BlendGroup(pixels + (at + group.row * stride + group.column), ink);
     }
     return;
   }

@@ -30,8 +30,9 @@ struct GlyphMask {
   QPoint offset;  // of its top-left pixel from the whole-pixel part of the text's origin
   int width = 0;  // a whole number of groups
   int height = 0;
-  // The groups that hold ink, and for each of their pixels the premultiplied
-  // colour scaled by the glyph's coverage.
+  // The groups that hold ink (every row's, in a glyph one group wide), and
+  // for each of their pixels the premultiplied colour scaled by the glyph's
+  // coverage.
   std::vector<InkGroup> groups;
   std::vector<uint32_t> ink;
   // Where each row's groups begin, the groups lying row by row; the last is
