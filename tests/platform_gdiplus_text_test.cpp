@@ -291,6 +291,7 @@ TEST_F(Text, StampedTextIsQPaintersTextPixelForPixel) {
       {u"31415", 30.01f, 50.6f, true, kBlue},  // cut at the bottom
       {u"27", 5, -6.3f, true, kBlack},         // cut at the top
       {u"8", 12.4f, 1.6f, false, kWhite, true},
+      {u"i=j:%", 6.5f, 12.75f, false, kBlack},  // narrow glyphs with blank rows
       // Numbers are composed from their characters: kerned pairs and the minus sign.
       {u"-2147483648", 1, 10, false, kBlue},
       {u"2111171", 2.5f, 30, false, kBlack},
