@@ -90,6 +90,12 @@ class Pending : public GdiplusSuite {
       if (i % 997 == 0) {
         text =
             u"\u0421\u043C\u0435\u0449\u0435\u043D\u0438\u0435 " + std::u16string(1, u'a' + i % 26);
+      } else if (i % 331 == 0) {
+        // Short texts with units past a byte, and texts just past and just
+        // within the length a label's item holds.
+        static const std::u16string kEdges[] = {
+            u"\u01007", u"4\u00FF12", u"-2147483648", u"123456789", u"12345678", u"4\u0141", u"-"};
+        text = kEdges[i / 331 % std::size(kEdges)];
       } else {
         const int value = pick(-3, 7) < 0 ? -pick(0, 99999)
                           : pick(0, 1)    ? pick(0, 99)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -39,10 +41,7 @@ constexpr size_t kMostCharacters = UINT32_MAX / 2;
 // count of a text's glyphs and how they are blended.
 constexpr uint64_t kFillStep = 0, kTextStep = 1, kBaseBlend = 2;
 
-// Two ints in one word of a band's steps.
-uint64_t Pair(int a, int b) {
-  return static_cast<uint32_t>(a) | uint64_t{static_cast<uint32_t>(b)} << 32;
-}
+// Two ints in one word of a band's steps, as Pair puts them.
 int First(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
 int Second(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair >> 32)); }
 
@@ -58,7 +57,7 @@ std::vector<PendingDrawing*>& Unflushed() {
 PendingDrawing::~PendingDrawing() { Drop(); }
 
 void PendingDrawing::Batch::Clear() {
-  items = fill_count = text_count = 0;
+  items = 0;
   characters.clear();
   fonts.clear();
   last_font = nullptr;
@@ -116,8 +115,8 @@ void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_
                                     float y, bool vertical, uint32_t color, bool base) {
   if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
   Batch& batch = Open();
-  batch.NewText(batch.FontIndex(font), text.size(), static_cast<uint32_t>(batch.characters.size()),
-                x, y, vertical, color, base);
+  batch.NewLongText(batch.FontIndex(font), text.size(),
+                    static_cast<uint32_t>(batch.characters.size()), x, y, vertical, color, base);
   batch.characters.append(text);
 }
 
@@ -147,8 +146,27 @@ void PendingDrawing::FlushAll() {
   while (!Unflushed().empty()) Unflushed().back()->Flush();
 }
 
-TextLayouts& PendingDrawing::Batch::LayoutsOf(const Text& text) const {
-  return fonts[text.font]->layouts;
+std::u16string_view PendingDrawing::Batch::TextOf(const Item& text,
+                                                  char16_t (&own)[kOwnUnits]) const {
+  if (!(text.what & kOwnUnitsBit)) {
+    return std::u16string_view(characters).substr(text.where[2], text.where[3]);
+  }
+  const size_t count = text.what >> kOwnLengthShift & 0xf;
+  const uint64_t last = Pair(text.where[2], text.where[3]);
+  if (count >= 4) {
+    std::memcpy(own, &text.first, 8);
+    std::memcpy(own + count - 4, &last, 8);
+  } else if (count >= 2) {
+    std::memcpy(own, &text.first, 4);
+    std::memcpy(own + count - 2, &last, 4);
+  } else {
+    own[0] = static_cast<char16_t>(text.first);
+  }
+  return {own, count};
+}
+
+TextLayouts& PendingDrawing::Batch::LayoutsOf(const Item& text) const {
+  return fonts[text.what >> kFontShift]->layouts;
 }
 
 void PendingDrawing::DrawPending() {
@@ -166,41 +184,43 @@ void PendingDrawing::DrawPending() {
 }
 
 void PendingDrawing::DrawInOrder(const Batch& batch) {
-  for (const uint32_t entry : std::span(batch.order.get(), batch.items)) {
-    if (!(entry & kTextBit)) {
-      FillOpaque(batch.rows, batch.fills[entry].area(), batch.fills[entry].color);
+  char16_t own[kOwnUnits];
+  for (const Item& item : std::span(batch.kept.get(), batch.items)) {
+    if (!(item.what & kTextBit)) {
+      FillOpaque(batch.rows, item.area(), item.color);
       continue;
     }
-    const Text& text = batch.texts[entry & ~kTextBit];
-    DrawTextNow(painter_, image_, batch.LayoutsOf(text), batch.TextOf(text),
-                QPointF(text.x, text.y), text.vertical, text.color, {true, text.base}, false);
+    DrawTextNow(painter_, image_, batch.LayoutsOf(item), batch.TextOf(item, own), item.origin(),
+                item.what & kVerticalBit, item.color, {true, (item.what & kBaseBit) != 0}, false);
   }
 }
 
-Stamping PendingDrawing::Batch::StampOf(const Text& text, bool learn, TextStamp& stamp) const {
-  const QPointF at(text.x, text.y);
+Stamping PendingDrawing::Batch::StampOf(const Item& text, bool learn, TextStamp& stamp) const {
   const QRectF area(0, 0, rows.width, rows.bottom);  // the whole image
+  char16_t own[kOwnUnits];
+  const std::u16string_view units = TextOf(text, own);
+  const bool vertical = text.what & kVerticalBit;
   if (learn) {
-    return LearnStamp(LayoutsOf(text), TextOf(text), at, text.vertical, text.color, area, stamp);
+    return LearnStamp(LayoutsOf(text), units, text.origin(), vertical, text.color, area, stamp);
   }
-  return KnownStamp(std::as_const(LayoutsOf(text)), TextOf(text), at, text.vertical, text.color,
+  return KnownStamp(std::as_const(LayoutsOf(text)), units, text.origin(), vertical, text.color,
                     area, stamp);
 }
 
 bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const {
-  const uint32_t entry = order[i];
-  if (!(entry & kTextBit)) {
-    const Fill& fill = fills[entry];
-    for (int band = fill.top / band_height; band <= fill.bottom / band_height; ++band) {
+  const Item& item = kept[i];
+  if (!(item.what & kTextBit)) {
+    const int top = static_cast<int>(item.where[1]), bottom = static_cast<int>(item.where[3]);
+    for (int band = top / band_height; band <= bottom / band_height; ++band) {
       StreamedWords& words = stretch.bands[band];
       words.Reserve(3);
-      words.Add(kFillStep | uint64_t{fill.color} << 32);
-      words.Add(Pair(fill.left, fill.top));
-      words.Add(Pair(fill.right, fill.bottom));
+      words.Add(kFillStep | uint64_t{item.color} << 32);
+      words.Add(Pair(item.where[0], item.where[1]));
+      words.Add(Pair(item.where[2], item.where[3]));
     }
     return true;
   }
-  const Text& text = texts[entry & ~kTextBit];
+  const Item& text = item;
   TextStamp stamp;
   const Stamping stamping = StampOf(text, learn, stamp);
   if (stamping == Stamping::kHidden) return true;
@@ -213,12 +233,12 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
   top = std::max(top, 0);
   bottom = std::min(bottom, rows.bottom - 1);
   const uint64_t head =
-      kTextStep | (text.base ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
+      kTextStep | (text.what & kBaseBit ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
   for (int band = top / band_height; top <= bottom && band <= bottom / band_height; ++band) {
     StreamedWords& words = stretch.bands[band];
     words.Reserve(2 + stamp.glyphs.size());
     words.Add(head);
-    words.Add(Pair(stamp.whole.x(), stamp.whole.y()));
+    words.Add(Pair(static_cast<uint32_t>(stamp.whole.x()), static_cast<uint32_t>(stamp.whole.y())));
     for (const GlyphMask* glyph : stamp.glyphs) words.Add(reinterpret_cast<uintptr_t>(glyph));
   }
   return true;

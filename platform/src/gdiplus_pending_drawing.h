@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -58,10 +59,12 @@ class PendingDrawing {
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
   void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
                   bool vertical, uint32_t color, bool base) {
-    if (text.size() > kOwnUnits) return RecordLongText(font, text, x, y, vertical, color, base);
+    uint64_t first, last;
+    if (!OwnUnitWords(text, first, last)) {
+      return RecordLongText(font, text, x, y, vertical, color, base);
+    }
     Batch& batch = Open();
-    Text& kept = batch.NewText(batch.FontIndex(font), text.size(), 0, x, y, vertical, color, base);
-    StreamFewUnits(kept.units, text.data(), text.size());
+    batch.NewLabel(batch.FontIndex(font), text.size(), first, last, x, y, vertical, color, base);
   }
   // Keeps the fill or label at once when the open batch has room and, for a
   // label, its font is the one kept last; false when Keeps and RecordFill or
@@ -76,10 +79,11 @@ class PendingDrawing {
   [[gnu::always_inline]] bool KeepLabelInOpen(const Gdiplus::GpFont& font, std::u16string_view text,
                                               float x, float y, bool vertical, uint32_t color,
                                               bool base) {
-    if (!OpenHasRoom() || text.size() > kOwnUnits || &font != open_->last_font) return false;
-    Text& kept =
-        open_->NewText(open_->last_font_index, text.size(), 0, x, y, vertical, color, base);
-    StreamFewUnits(kept.units, text.data(), text.size());
+    uint64_t first, last;
+    if (!OpenHasRoom() || &font != open_->last_font || !OwnUnitWords(text, first, last)) {
+      return false;
+    }
+    open_->NewLabel(open_->last_font_index, text.size(), first, last, x, y, vertical, color, base);
     return true;
   }
   // Forgets what is pending, for a clear that covers it all.
@@ -97,24 +101,51 @@ class PendingDrawing {
   static void FlushAll();
 
  private:
-  struct Fill {
-    int left, top, right, bottom;
+  // A kept line or label, streamed in two halves; a whole line holds two.
+  struct alignas(32) Item {
+    // A fill's corners (left, top, right, bottom). A text's origin as float
+    // bits, then the word of its last units (a label's own) or its place in
+    // the batch's characters and its length.
+    uint32_t where[4];
     uint32_t color;
-    QRect area() const { return QRect(QPoint(left, top), QPoint(right, bottom)); }
+    uint32_t what;   // kTextBit; for a text the bits below, a label's length, its font
+    uint64_t first;  // a label's word of its first units
+
+    QRect area() const {
+      const auto corner = [this](int i) { return static_cast<int>(where[i]); };
+      return QRect(QPoint(corner(0), corner(1)), QPoint(corner(2), corner(3)));
+    }
+    QPointF origin() const {
+      return QPointF(std::bit_cast<float>(where[0]), std::bit_cast<float>(where[1]));
+    }
   };
-  // A label's units are kept in its record; a longer text's in its batch's characters.
-  static constexpr size_t kOwnUnits = 12;
-  static_assert(kOwnUnits <= 12, "StreamFewUnits moves at most 12 units");
-  struct Text {
-    float x, y;
-    uint32_t color;
-    uint32_t length;
-    uint32_t at;    // in the batch's characters, for a longer text
-    uint16_t font;  // in the batch's fonts
-    bool vertical;
-    bool base;
-    char16_t units[kOwnUnits];
-  };
+  static constexpr uint32_t kTextBit = 1, kVerticalBit = 2, kBaseBit = 4, kOwnUnitsBit = 8;
+  static constexpr int kOwnLengthShift = 4, kFontShift = 16;
+  // A text of up to this many units is a label, whose item holds them; a
+  // longer one's are in its batch's characters.
+  static constexpr size_t kOwnUnits = 8;
+  static uint64_t Pair(uint32_t low, uint32_t high) { return low | uint64_t{high} << 32; }
+  // A label's units as the words of its first and of its last units, which
+  // overlap where they meet: fixed-size loads, where calling memcpy would
+  // cost more than a label's few units. False for a longer text.
+  [[gnu::always_inline]] static bool OwnUnitWords(std::u16string_view text, uint64_t& first,
+                                                  uint64_t& last) {
+    const char16_t* const from = text.data();
+    const size_t count = text.size();
+    if (count >= 4) {
+      if (count > kOwnUnits) return false;
+      std::memcpy(&first, from, sizeof first);
+      std::memcpy(&last, from + count - 4, sizeof last);
+    } else if (count >= 2) {
+      uint32_t two[2];
+      std::memcpy(&two[0], from, sizeof two[0]);
+      std::memcpy(&two[1], from + count - 2, sizeof two[1]);
+      first = two[0], last = two[1];
+    } else {
+      first = count == 1 ? from[0] : 0, last = 0;
+    }
+    return true;
+  }
   // What of one run of a batch's items reaches each band, in order, as the
   // band draws it: a fill is its colour, then its corners; a text the count of
   // its glyphs and how they are blended, its whole-pixel origin, then its
@@ -128,13 +159,10 @@ class PendingDrawing {
   // enough that little is left to draw once the pixels are read.
   static constexpr uint32_t kBatchItems = 1 << 15;
   struct Batch {
-    // Indices into fills, or with kTextBit into texts, in the order drawn.
-    // Each holds a full batch from the start: keeping an item never moves
-    // them, and only the memory written to is taken.
-    std::unique_ptr<uint32_t[]> order = std::make_unique_for_overwrite<uint32_t[]>(kBatchItems);
-    std::unique_ptr<Fill[]> fills = std::make_unique_for_overwrite<Fill[]>(kBatchItems);
-    std::unique_ptr<Text[]> texts = std::make_unique_for_overwrite<Text[]>(kBatchItems);
-    uint32_t items = 0, fill_count = 0, text_count = 0;
+    // In the order drawn. Room for a full batch from the start: keeping an
+    // item never moves them, and only the memory written to is taken.
+    std::unique_ptr<Item[]> kept = std::make_unique_for_overwrite<Item[]>(kBatchItems);
+    uint32_t items = 0;
     std::u16string characters;
     std::vector<const Gdiplus::GpFont*> fonts;
     const Gdiplus::GpFont* last_font = nullptr;  // the font of the text kept last
@@ -149,50 +177,51 @@ class PendingDrawing {
     int bands;
 
     void Clear();
-    // The record of an item kept after those kept before, streamed past the
-    // caches. Its fields are stored from registers: a record built apart and
-    // copied in whole is read back before its parts are written, which
-    // stalls the caller.
+    // An item kept after those kept before, streamed past the caches: one
+    // stream of whole lines, which the processor writes out at once.
     void NewFill(const QRect& area, uint32_t color) {
-      Stream32(&order[items++], fill_count);
-      Fill& fill = fills[fill_count++];
-      Stream32(&fill.left, static_cast<uint32_t>(area.left()));
-      Stream32(&fill.top, static_cast<uint32_t>(area.top()));
-      Stream32(&fill.right, static_cast<uint32_t>(area.right()));
-      Stream32(&fill.bottom, static_cast<uint32_t>(area.bottom()));
-      Stream32(&fill.color, color);
+      Item* const item = &kept[items++];
+      Stream128(item->where, Pair(area.left(), area.top()), Pair(area.right(), area.bottom()));
+      Stream128(&item->color, color, 0);
     }
-    // Its units are the caller's to stream; `font` is its index in fonts.
-    Text& NewText(uint16_t font, size_t length, uint32_t at, float x, float y, bool vertical,
-                  uint32_t color, bool base) {
-      static_assert(offsetof(Text, y) == offsetof(Text, x) + 4 &&
-                        offsetof(Text, length) == offsetof(Text, color) + 4 &&
-                        offsetof(Text, font) == offsetof(Text, at) + 4 &&
-                        offsetof(Text, vertical) == offsetof(Text, font) + 2 &&
-                        offsetof(Text, base) == offsetof(Text, vertical) + 1,
-                    "a text's fields are streamed in pairs");
+    // A label with its units' words as OwnUnitWords left them.
+    void NewLabel(uint16_t font, size_t length, uint64_t first, uint64_t last, float x, float y,
+                  bool vertical, uint32_t color, bool base) {
+      const uint32_t what = TextWhat(font, vertical, base) | kOwnUnitsBit |
+                            static_cast<uint32_t>(length) << kOwnLengthShift;
+      NewText(x, y, last, Pair(color, what), first);
+    }
+    // A longer text, whose units are in the characters from `at`.
+    void NewLongText(uint16_t font, size_t length, uint32_t at, float x, float y, bool vertical,
+                     uint32_t color, bool base) {
+      NewText(x, y, Pair(at, static_cast<uint32_t>(length)),
+              Pair(color, TextWhat(font, vertical, base)), 0);
+    }
+    static uint32_t TextWhat(uint16_t font, bool vertical, bool base) {
+      return kTextBit | (vertical ? kVerticalBit : 0) | (base ? kBaseBit : 0) |
+             uint32_t{font} << kFontShift;
+    }
+    void NewText(float x, float y, uint64_t place, uint64_t look, uint64_t first) {
+      static_assert(offsetof(Item, what) == offsetof(Item, color) + 4 &&
+                        offsetof(Item, first) == offsetof(Item, color) + 8 &&
+                        offsetof(Item, color) % 16 == 0,
+                    "an item's second half starts at its colour");
       static_assert(std::endian::native == std::endian::little, "the first of a pair is low");
-      Stream32(&order[items++], text_count | kTextBit);
-      Text& text = texts[text_count++];
-      Stream64(&text.x, std::bit_cast<uint32_t>(x) | uint64_t{std::bit_cast<uint32_t>(y)} << 32);
-      Stream64(&text.color, color | uint64_t{static_cast<uint32_t>(length)} << 32);
-      Stream64(&text.at,
-               at | uint64_t{font} << 32 | uint64_t{vertical} << 48 | uint64_t{base} << 56);
-      return text;
+      Item* const item = &kept[items++];
+      Stream128(item->where, Pair(std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y)), place);
+      Stream128(&item->color, look, first);
     }
     uint16_t FontIndex(const Gdiplus::GpFont& font) {
       if (&font != last_font) NoteFont(font);
       return last_font_index;
     }
     void NoteFont(const Gdiplus::GpFont& font);
-    std::u16string_view TextOf(const Text& text) const {
-      if (text.length <= kOwnUnits) return {text.units, text.length};
-      return std::u16string_view(characters).substr(text.at, text.length);
-    }
-    TextLayouts& LayoutsOf(const Text& text) const;
-    // The glyphs of `text` within the image, from what was learnt before,
-    // or learning them.
-    Stamping StampOf(const Text& text, bool learn, TextStamp& stamp) const;
+    // A text item's units: a label's own, put together in `own`, or its characters.
+    std::u16string_view TextOf(const Item& text, char16_t (&own)[kOwnUnits]) const;
+    TextLayouts& LayoutsOf(const Item& text) const;
+    // The glyphs of a text item within the image, from what was learnt
+    // before, or learning them.
+    Stamping StampOf(const Item& text, bool learn, TextStamp& stamp) const;
     // Puts item `i` into the bands of `stretch`; false when it cannot be
     // drawn there yet (`learn` false) or at all.
     bool Share(size_t i, Stretch& stretch, bool learn) const;
@@ -206,7 +235,6 @@ class PendingDrawing {
     void DrawBands() const;
   };
 
-  static constexpr uint32_t kTextBit = 1u << 31;
   static constexpr int kDrawnAtOnce = 1 << 10;
 
   void RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,

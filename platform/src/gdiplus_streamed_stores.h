@@ -9,53 +9,33 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace standin {
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // Written as bytes, so that the store may alias any record.
-inline void Stream32(void* at, uint32_t value) {
-  asm volatile("movnti %1, %0" : "=m"(*static_cast<char(*)[4]>(at)) : "r"(value));
-}
 inline void Stream64(void* at, uint64_t value) {
   asm volatile("movnti %1, %0" : "=m"(*static_cast<char(*)[8]>(at)) : "r"(value));
+}
+// Sixteen bytes at `at`, which is aligned to them: `low` first.
+inline void Stream128(void* at, uint64_t low, uint64_t high) {
+  const __m128i value = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  _mm_stream_si128(static_cast<__m128i*>(at), value);
 }
 // Orders the streamed stores before whatever follows: due before another
 // thread may read them.
 inline void FinishStreaming() { asm volatile("sfence" ::: "memory"); }
 #else
-inline void Stream32(void* at, uint32_t value) { std::memcpy(at, &value, sizeof value); }
 inline void Stream64(void* at, uint64_t value) { std::memcpy(at, &value, sizeof value); }
+inline void Stream128(void* at, uint64_t low, uint64_t high) {
+  const uint64_t value[2] = {low, high};
+  std::memcpy(at, value, sizeof value);
+}
 inline void FinishStreaming() {}
 #endif
-
-// At most 12 UTF-16 units in moves of fixed sizes, overlapping where they
-// meet: calling memcpy costs more than a label's few units. The units past
-// `count` are left as they were.
-inline void StreamFewUnits(char16_t* to, const char16_t* from, size_t count) {
-  const auto word = [from](size_t at) {
-    uint64_t value;
-    std::memcpy(&value, from + at, sizeof value);
-    return value;
-  };
-  const auto half = [from](size_t at) {
-    uint32_t value;
-    std::memcpy(&value, from + at, sizeof value);
-    return value;
-  };
-  if (count >= 8) {
-    Stream64(to, word(0));
-    Stream64(to + 4, word(4));
-    Stream64(to + count - 4, word(count - 4));
-  } else if (count >= 4) {
-    Stream64(to, word(0));
-    Stream64(to + count - 4, word(count - 4));
-  } else if (count >= 2) {
-    Stream32(to, half(0));
-    Stream32(to + count - 2, half(count - 2));
-  } else if (count == 1) {
-    Stream32(to, from[0]);  // the unit after it is not the text's
-  }
-}
 
 // Words appended by one thread and read by another once it has finished
 // streaming. Cleared, it keeps its memory.
