@@ -213,10 +213,10 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
     const int top = static_cast<int>(item.where[1]), bottom = static_cast<int>(item.where[3]);
     for (int band = top / band_height; band <= bottom / band_height; ++band) {
       StreamedWords& words = stretch.bands[band];
-      words.Reserve(3);
-      words.Add(kFillStep | uint64_t{item.color} << 32);
-      words.Add(Pair(item.where[0], item.where[1]));
-      words.Add(Pair(item.where[2], item.where[3]));
+      uint64_t* const at = words.Append(3);
+      Stream64(at, kFillStep | uint64_t{item.color} << 32);
+      Stream64(at + 1, Pair(item.where[0], item.where[1]));
+      Stream64(at + 2, Pair(item.where[2], item.where[3]));
     }
     return true;
   }
@@ -236,10 +236,11 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
       kTextStep | (text.what & kBaseBit ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
   for (int band = top / band_height; top <= bottom && band <= bottom / band_height; ++band) {
     StreamedWords& words = stretch.bands[band];
-    words.Reserve(2 + stamp.glyphs.size());
-    words.Add(head);
-    words.Add(Pair(static_cast<uint32_t>(stamp.whole.x()), static_cast<uint32_t>(stamp.whole.y())));
-    for (const GlyphMask* glyph : stamp.glyphs) words.Add(reinterpret_cast<uintptr_t>(glyph));
+    uint64_t* at = words.Append(2 + stamp.glyphs.size());
+    Stream64(at++, head);
+    Stream64(at++,
+             Pair(static_cast<uint32_t>(stamp.whole.x()), static_cast<uint32_t>(stamp.whole.y())));
+    for (const GlyphMask* glyph : stamp.glyphs) Stream64(at++, reinterpret_cast<uintptr_t>(glyph));
   }
   return true;
 }

@@ -44,16 +44,14 @@ class StreamedWords {
   size_t size() const { return size_; }
   uint64_t operator[](size_t i) const { return words_[i]; }
   void clear() { size_ = 0; }
-  // Room for `more` words to be added.
-  void Reserve(size_t more) {
-    if (size_ + more <= capacity_) return;
-    capacity_ = std::max<size_t>(kLeastCapacity, 2 * (size_ + more));
-    auto grown = std::make_unique_for_overwrite<uint64_t[]>(capacity_);
-    if (size_ != 0) std::memcpy(grown.get(), words_.get(), size_ * sizeof(uint64_t));
-    words_ = std::move(grown);
+  // Where the next `count` words go, for the caller to stream: one pointer,
+  // so that the stores, which may alias anything, do not reload the size.
+  uint64_t* Append(size_t count) {
+    if (size_ + count > capacity_) Grow(size_ + count);
+    uint64_t* const at = words_.get() + size_;
+    size_ += count;
+    return at;
   }
-  // After Reserve.
-  void Add(uint64_t word) { Stream64(&words_[size_++], word); }
   // Asks for the first lines of words, which went past the caches: a reader
   // of many short lists otherwise waits for each one's first line in turn.
   // Inline and one by one: GCC drops a call to a function of prefetches
@@ -67,6 +65,13 @@ class StreamedWords {
   }
 
  private:
+  void Grow(size_t least) {
+    capacity_ = std::max<size_t>(kLeastCapacity, 2 * least);
+    auto grown = std::make_unique_for_overwrite<uint64_t[]>(capacity_);
+    if (size_ != 0) std::memcpy(grown.get(), words_.get(), size_ * sizeof(uint64_t));
+    words_ = std::move(grown);
+  }
+
   static constexpr size_t kLeastCapacity = 64;
   static constexpr size_t kWordsPerLine = 8;
   std::unique_ptr<uint64_t[]> words_;
