@@ -4,7 +4,6 @@
 #include <atomic>
 #include <bit>
 #include <climits>
-#include <cstring>
 #include <span>
 #include <utility>
 
@@ -151,18 +150,8 @@ std::u16string_view PendingDrawing::Batch::TextOf(const Item& text,
   if (!(text.what & kOwnUnitsBit)) {
     return std::u16string_view(characters).substr(text.where[2], text.where[3]);
   }
-  const size_t count = text.what >> kOwnLengthShift & 0xf;
-  const uint64_t last = Pair(text.where[2], text.where[3]);
-  if (count >= 4) {
-    std::memcpy(own, &text.first, 8);
-    std::memcpy(own + count - 4, &last, 8);
-  } else if (count >= 2) {
-    std::memcpy(own, &text.first, 4);
-    std::memcpy(own + count - 2, &last, 4);
-  } else {
-    own[0] = static_cast<char16_t>(text.first);
-  }
-  return {own, count};
+  return OwnUnitsOf(text.first, Pair(text.where[2], text.where[3]),
+                    text.what >> kOwnLengthShift & kOwnLengthMask, own);
 }
 
 TextLayouts& PendingDrawing::Batch::LayoutsOf(const Item& text) const {

@@ -121,9 +121,11 @@ class PendingDrawing {
   };
   static constexpr uint32_t kTextBit = 1, kVerticalBit = 2, kBaseBit = 4, kOwnUnitsBit = 8;
   static constexpr int kOwnLengthShift = 4, kFontShift = 16;
+  static constexpr uint32_t kOwnLengthMask = 0xf;
   // A text of up to this many units is a label, whose item holds them; a
   // longer one's are in its batch's characters.
   static constexpr size_t kOwnUnits = 8;
+  static_assert(kOwnUnits <= kOwnLengthMask, "a label's length fits its bits");
   static uint64_t Pair(uint32_t low, uint32_t high) { return low | uint64_t{high} << 32; }
   // A label's units as the words of its first and of its last units, which
   // overlap where they meet: fixed-size loads, where calling memcpy would
@@ -145,6 +147,21 @@ class PendingDrawing {
       first = count == 1 ? from[0] : 0, last = 0;
     }
     return true;
+  }
+  // The `count` units OwnUnitWords took apart, into `own`.
+  static std::u16string_view OwnUnitsOf(uint64_t first, uint64_t last, size_t count,
+                                        char16_t (&own)[kOwnUnits]) {
+    if (count >= 4) {
+      std::memcpy(own, &first, sizeof first);
+      std::memcpy(own + count - 4, &last, sizeof last);
+    } else if (count >= 2) {
+      const uint32_t two[2] = {static_cast<uint32_t>(first), static_cast<uint32_t>(last)};
+      std::memcpy(own, &two[0], sizeof two[0]);
+      std::memcpy(own + count - 2, &two[1], sizeof two[1]);
+    } else {
+      own[0] = static_cast<char16_t>(first);
+    }
+    return {own, count};
   }
   // What of one run of a batch's items reaches each band, in order, as the
   // band draws it: a fill is its colour, then its corners; a text the count of
