@@ -120,10 +120,18 @@ QRectF DrawTextNow(QPainter& painter, QImage& image, TextLayouts& layouts, std::
     TextStamp stamp;
     // Known glyphs are stamped without working out their bounds, if nobody
     // asks for them. Only this thread learns, so looking up needs no waiting.
-    if (!bounds_wanted && KnownStamp(std::as_const(layouts), text, at, vertical, color, area,
-                                     stamp) == Stamping::kStamp) {
-      StampGlyphs(AllRowsOf(image), stamp.glyphs, stamp.whole, way.base);
-      return {};
+    // A known box outside the target hides the text: a frame of the default
+    // plan has a third of its labels below the window.
+    if (!bounds_wanted) {
+      switch (KnownStamp(std::as_const(layouts), text, at, vertical, color, area, stamp)) {
+        case Stamping::kStamp:
+          StampGlyphs(AllRowsOf(image), stamp.glyphs, stamp.whole, way.base);
+          return {};
+        case Stamping::kHidden:
+          return {};
+        default:
+          break;
+      }
     }
     switch (LearnStamp(layouts, text, at, vertical, color, area, stamp)) {
       case Stamping::kHidden:
