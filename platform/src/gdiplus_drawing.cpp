@@ -47,17 +47,15 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
   return Ok;
 }
 
-// The part of a line's box inside `area`; empty when none. A one-pixel line
-// stays inside the box of its end points.
+// The part of a line's box inside `area`; empty when none, as its corners
+// then cross. A one-pixel line stays inside the box of its end points.
 inline QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
   // By value: std::minmax's references would keep the end points in memory.
-  const INT left = std::min(x1, x2), right = std::max(x1, x2);
-  const INT top = std::min(y1, y2), bottom = std::max(y1, y2);
-  if (right < area.left() || left > area.right() || bottom < area.top() || top > area.bottom()) {
-    return {};
-  }
-  return QRect(QPoint(std::max(left, area.left()), std::max(top, area.top())),
-               QPoint(std::min(right, area.right()), std::min(bottom, area.bottom())));
+  const INT left = std::max(std::min(x1, x2), area.left());
+  const INT top = std::max(std::min(y1, y2), area.top());
+  const INT right = std::min(std::max(x1, x2), area.right());
+  const INT bottom = std::min(std::max(y1, y2), area.bottom());
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Lines past the few kept ones: drawn at once, into a bitmap or a window.
