@@ -24,6 +24,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Tessavo developers <developers@tessavo.org>")
+  # The files go where the build's prefix says, so that the paths built into
+  # the binaries (the companion's messages) are where the package puts them.
+  set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 
   # Debian's place for the licence and the changelog, compressed as policy asks.
   set(doc ${CMAKE_INSTALL_DATADIR}/doc/tessavo)

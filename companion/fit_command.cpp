@@ -73,10 +73,12 @@ std::string Summary(const PlanValues& plan, const PlanReport& report) {
   std::string offsets;
   for (int32_t offset : plan.row_offsets)
     offsets += (offsets.empty() ? "" : " ") + std::to_string(offset);
-  return Say(
+  return SayPlural(
+      "{} slot, offsets {}: margin {}, {} planks to buy, shortest cut piece {}, smallest stagger "
+      "{}",
       "{} slots, offsets {}: margin {}, {} planks to buy, shortest cut piece {}, smallest stagger "
       "{}",
-      plan.row_count, offsets, number(report.margin), report.planks_to_buy,
+      plan.row_count, plan.row_count, offsets, number(report.margin), report.planks_to_buy,
       number(report.shortest_piece), number(report.smallest_stagger));
 }
 
@@ -147,9 +149,10 @@ int RunFit(const FitRequest& request) {
     }
     const FittedOffsets& fitted = *found;
     if (range.first != range.last) {
-      std::cout << Say("{} slots: margin {}, {} planks to buy", slots,
-                       fitted.margin ? std::to_string(*fitted.margin) : Say("none"),
-                       fitted.planks_to_buy)
+      std::cout << SayPlural("{} slot: margin {}, {} planks to buy",
+                             "{} slots: margin {}, {} planks to buy", slots, slots,
+                             fitted.margin ? std::to_string(*fitted.margin) : Say("none"),
+                             fitted.planks_to_buy)
                 << "\n";
     }
     if (!best || Before(fitted, *best)) best = fitted;

@@ -8,6 +8,7 @@
 #include <libintl.h>
 #endif
 
+#include "companion/cli_text.h"
 #include "companion/cut_list_output.h"
 #include "companion/fit_command.h"
 #include "companion/new_plan.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     command->group(Say("Subcommands"));
     command->set_help_flag("-h,--help", Say("print this help and exit"));
   }
+  TranslateCliMessages(app);
 
   try {
     app.parse(argc, argv);
@@ -167,7 +169,10 @@ int main(int argc, char** argv) {
                    request.plank.width, request.plank.height)
             << "\n";
       }
-      WriteOutput(output, FormatPlan(NewPlan(request)), force);
+      const PlanValues made = NewPlan(request);
+      WriteOutput(output, FormatPlan(made), force);
+      // Beside the plan when it goes to standard output, so that it stays alone there.
+      (output == "-" ? std::cerr : std::cout) << NewPlanSummary(output, request, made) << "\n";
       return kDone;
     }
     if (fit->parsed()) return RunFit(fit_request);

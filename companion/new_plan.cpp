@@ -72,3 +72,18 @@ PlanValues NewPlan(const NewPlanRequest& request) {
     throw CommandError(Say("no plan of these sizes: {}", breach->reason));
   return plan;
 }
+
+std::string NewPlanSummary(const std::string& file, const NewPlanRequest& request,
+                           const PlanValues& plan) {
+  const std::string name = file == "-" ? Say("standard output") : file;
+  if (request.gap == 0) {
+    return SayPlural("wrote {}: room {} x {}, planks {} x {}, {} slot",
+                     "wrote {}: room {} x {}, planks {} x {}, {} slots", plan.row_count, name,
+                     plan.room_width, plan.room_height, plan.plank_width, plan.plank_height,
+                     plan.row_count);
+  }
+  return SayPlural("wrote {}: room {} x {} after a {} mm gap, planks {} x {}, {} slot",
+                   "wrote {}: room {} x {} after a {} mm gap, planks {} x {}, {} slots",
+                   plan.row_count, name, plan.room_width, plan.room_height, request.gap,
+                   plan.plank_width, plan.plank_height, plan.row_count);
+}

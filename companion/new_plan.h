@@ -25,3 +25,6 @@ struct NewPlanRequest {
 Size ParseSize(const std::string& option, const std::string& text);
 // Throws CommandError for sizes that make no plan or pass the plan's limits.
 PlanValues NewPlan(const NewPlanRequest& request);
+// One line of what was written: the file, the room after the gap, the planks, the slots.
+std::string NewPlanSummary(const std::string& file, const NewPlanRequest& request,
+                           const PlanValues& plan);

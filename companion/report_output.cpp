@@ -75,9 +75,10 @@ std::string ReportText(const std::string& file, const PlanValues& plan, const Pl
   std::string offsets;
   for (int32_t offset : plan.row_offsets)
     offsets += (offsets.empty() ? "" : " ") + std::to_string(offset);
-  std::string out =
-      Say("{}: room {} x {}, planks {} x {}, {} slots, offsets {}", file, plan.room_width,
-          plan.room_height, plan.plank_width, plan.plank_height, plan.row_count, offsets);
+  std::string out = SayPlural("{}: room {} x {}, planks {} x {}, {} slot, offsets {}",
+                              "{}: room {} x {}, planks {} x {}, {} slots, offsets {}",
+                              plan.row_count, file, plan.room_width, plan.room_height,
+                              plan.plank_width, plan.plank_height, plan.row_count, offsets);
   out += "\n\n";
   size_t widths[] = {5, 5, 7, 7, 12, 7, 8, 9};
   const std::string headings[] = {Say("row"),    Say("slot"), Say("width"),  Say("first"),

@@ -4,8 +4,15 @@
 #if __has_include(<libintl.h>)
 #include <libintl.h>
 const char* Translated(const char* text) { return dgettext(kTextDomain, text); }
+const char* TranslatedPlural(const char* one, const char* many, int64_t count) {
+  // Plural rules look at the last digits, which a negative count shares with its size.
+  return dngettext(kTextDomain, one, many, static_cast<unsigned long>(count < 0 ? -count : count));
+}
 #else
 const char* Translated(const char* text) { return text; }
+const char* TranslatedPlural(const char* one, const char* many, int64_t count) {
+  return count == 1 ? one : many;
+}
 #endif
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string> values) {

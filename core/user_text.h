@@ -4,6 +4,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 inline constexpr char kTextDomain[] = "tessavo-plan";
 
 const char* Translated(const char* text);
+// The form of one or many that the language uses for count, as ngettext picks it.
+const char* TranslatedPlural(const char* one, const char* many, int64_t count);
 // The pattern with each "{}" replaced by the next value, in order.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string> values);
 
@@ -27,4 +30,11 @@ std::string ToText(Number value) {
 template <typename... Values>
 std::string Say(const char* pattern, const Values&... values) {
   return Fill(Translated(pattern), {ToText(values)...});
+}
+
+// The same for a text whose words follow a count: one and many are the English
+// forms, and count picks the form the user's language uses for it.
+template <typename... Values>
+std::string SayPlural(const char* one, const char* many, int64_t count, const Values&... values) {
+  return Fill(TranslatedPlural(one, many, count), {ToText(values)...});
 }

@@ -9,7 +9,9 @@ bash "$root/scripts/setup.sh"
 
 # Debian's build flags, all hardening included, as a Debian package is built with.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-bash "$root/scripts/build.sh" "$out/linux" -DTESSAVO_TESTS=OFF -DTESSAVO_BENCH=OFF \
+# Built for /usr, where the package puts it: the companion finds its messages
+# in the locale folder of the prefix it was built for.
+bash "$root/scripts/build.sh" "$out/linux" -DCMAKE_INSTALL_PREFIX=/usr -DTESSAVO_TESTS=OFF -DTESSAVO_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
 (cd "$out/linux" && cpack -B "$out" >/dev/null)
 

@@ -18,7 +18,8 @@ run 2 frobnicate
 
 # The default room from sizes: every line but the view is the program's default plan.
 run 0 new --room 3250x2780 --plank 194x1215
-[ ! -s out ] && [ ! -s err ] || fail "new printed something"
+[ "$(cat out)" = "wrote save.txt: room 3250 x 2780, planks 194 x 1215, 2 slots" ] && [ ! -s err ] ||
+  fail "new said: $(cat out err)"
 printf '[scale] 0.224\r\n' >want_scale
 sed -n 3p save.txt | cmp -s - want_scale || fail "the view's scale is $(sed -n 3p save.txt)"
 [ "$(wc -l <save.txt)" = 10 ] && [ "$(sed -n 9,10p save.txt | tr -d '\r' | cut -d' ' -f2 | tr '\n' ' ')" = "0 0 " ] ||
@@ -31,6 +32,7 @@ run 0 new --room 4000x3000 --plank 194x1215 --force
 cmp -s save.txt first.txt && fail "--force did not replace the file"
 
 run 0 new --room 4200x3650 --plank 193x1380 --gap 10 --offsets 0,460,920 -o room.txt
+says out "wrote room.txt: room 4180 x 3630 after a 10 mm gap, planks 193 x 1380, 3 slots"
 run 0 report room.txt --json
 python3 - <<'PY' || fail "report --json of room.txt"
 import json
@@ -54,6 +56,7 @@ says err "no plan of these sizes"
 [ ! -e bad.txt ] || fail "a refused plan was written"
 run 0 new --room 3250x2780 --plank 194x1215 -o -
 cmp -s out first.txt || fail "new -o - wrote other bytes than the file"
+says err "wrote standard output: room 3250 x 2780"
 
 # Reading: standard input, and the reason for each refusal.
 cp first.txt save.txt

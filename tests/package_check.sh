@@ -69,6 +69,15 @@ else
 fi
 
 [ "$("$bin/tessavo-plan" --version)" = "tessavo-plan $version" ] || e2e_fail "tessavo-plan --version"
+# The installed companion finds its Russian messages where the package put them.
+[ -z "$installed" ] || (
+  cd "$unpacked" && unset LC_ALL LC_MESSAGES LANGUAGE && export LANG=ru_RU.UTF-8
+  "$bin/tessavo-plan" --help | grep -q 'Команды:' || e2e_fail "tessavo-plan --help is not in Russian"
+  "$bin/tessavo-plan" new --room 3250x2780 --plank 194x1215 -o save.txt >/dev/null
+  "$bin/tessavo-plan" report save.txt | grep -qx 'купить досок: 40' || e2e_fail "tessavo-plan report is not in Russian"
+  ! "$bin/tessavo-plan" new --room 3250 --plank 194x1215 -o bad.txt 2>err &&
+    grep -qF -- "--room: ожидалось ШИРИНАxВЫСОТА" err || e2e_fail "tessavo-plan's error is not in Russian: $(cat err)"
+) || exit 1
 e2e_start_display
 trap 'e2e_stop; [ -z "$installed" ] || dpkg --purge tessavo >/dev/null 2>&1 || true; cleanup' EXIT
 e2e_start_app "$bin/tessavo"
