@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #if __has_include(<libintl.h>)
 #include <libintl.h>
@@ -24,6 +25,7 @@ namespace {
 enum ExitCode { kDone = 0, kRuleBroken = 1, kBadInput = 2 };
 constexpr char kProgram[] = "tessavo-plan";
 constexpr char kDefaultFile[] = "save.txt";
+constexpr char kTextDomain[] = "tessavo-plan";
 
 void AddRuleOptions(CLI::App* command, LayingRules& rules, bool with_last_row) {
   command->add_option("--min-piece", rules.min_piece, Say("shortest cut piece allowed, mm"))
@@ -68,6 +70,7 @@ void UseTheUsersLanguage() {
   std::setlocale(LC_MESSAGES, "");
   bindtextdomain(kTextDomain, TranslationsFolder().c_str());
   bind_textdomain_codeset(kTextDomain, "UTF-8");
+  textdomain(kTextDomain);
 #endif
 }
 
@@ -78,6 +81,159 @@ void TranslateHelp(CLI::App& app) {
   for (const char* label :
        {N_("Usage"), N_("OPTIONS"), N_("SUBCOMMAND"), N_("REQUIRED"), N_("Positionals")})
     formatter->label(label, Say(label));
+}
+
+struct NewOptions {
+  NewPlanRequest request;
+  std::string room, plank, output = kDefaultFile;
+  bool force = false;
+};
+
+CLI::App* SetUpNew(CLI::App& app, NewOptions& options) {
+  CLI::App* command = app.add_subcommand("new", Say("write a plan file the program loads"));
+  command
+      ->add_option("--room", options.room,
+                   Say("room WIDTHxHEIGHT: across the rows x along the planks"))
+      ->required();
+  command->add_option("--plank", options.plank, Say("plank WIDTHxLENGTH"))->required();
+  command
+      ->add_option("--slots", options.request.slots,
+                   Say("row slots, each with its own offset (default 2)"))
+      ->check(CLI::PositiveNumber);
+  command
+      ->add_option("--offsets", options.request.offsets,
+                   Say("each slot's starting offset, comma-separated"))
+      ->delimiter(',');
+  command
+      ->add_option("--gap", options.request.gap,
+                   Say("expansion gap at every wall, off both room sizes"))
+      ->check(CLI::NonNegativeNumber);
+  command
+      ->add_option("-o,--output", options.output, Say("plan file to write, - for standard output"))
+      ->capture_default_str();
+  command->add_flag("--force", options.force, Say("replace an existing file"));
+  return command;
+}
+
+int RunNew(NewOptions options) {
+  options.request.room = ParseSize("--room", options.room);
+  options.request.plank = ParseSize("--plank", options.plank);
+  const Size& plank = options.request.plank;
+  if (plank.width > plank.height) {
+    std::cerr << kProgram << ": "
+              << Say("warning: the plank is wider ({}) than long ({}); rows run along its length",
+                     plank.width, plank.height)
+              << "\n";
+  }
+  const PlanValues made = NewPlan(options.request);
+  WriteOutput(options.output, FormatPlan(made), options.force);
+  // Beside the plan when it goes to standard output, so that it stays alone there.
+  (options.output == "-" ? std::cerr : std::cout)
+      << NewPlanSummary(options.output, options.request, made) << "\n";
+  return kDone;
+}
+
+struct ReportOptions {
+  std::string file = kDefaultFile;
+  LayingRules rules;
+  bool json = false;
+};
+
+CLI::App* SetUpReport(CLI::App& app, ReportOptions& options) {
+  CLI::App* command =
+      app.add_subcommand("report", Say("the plan as laid, row by row, with its figures"));
+  AddFileArgument(command, options.file);
+  command->add_flag("--json", options.json, Say("one JSON object"));
+  AddRuleOptions(command, options.rules, true);
+  return command;
+}
+
+int RunReport(const ReportOptions& options) {
+  const PlanValues plan = ReadPlanArgument(options.file);
+  const PlanReport laid = ReportPlan(plan, options.rules);
+  WriteStandardOutput(options.json ? ReportJson(plan, laid, options.rules)
+                                   : ReportText(options.file, plan, laid, options.rules));
+  return kDone;
+}
+
+struct CheckOptions {
+  std::string file = kDefaultFile;
+  LayingRules rules;
+};
+
+CLI::App* SetUpCheck(CLI::App& app, CheckOptions& options) {
+  CLI::App* command =
+      app.add_subcommand("check", Say("the broken rules, one line each; exit 1 if any"));
+  AddFileArgument(command, options.file);
+  AddRuleOptions(command, options.rules, true);
+  return command;
+}
+
+int RunCheck(const CheckOptions& options) {
+  const PlanValues plan = ReadPlanArgument(options.file);
+  const PlanReport laid = ReportPlan(plan, options.rules);
+  WriteStandardOutput(ViolationLines(options.file, plan, laid, options.rules));
+  return laid.violations.empty() ? kDone : kRuleBroken;
+}
+
+struct CutListOptions {
+  std::string file = kDefaultFile;
+  bool csv = false;
+};
+
+CLI::App* SetUpCutList(CLI::App& app, CutListOptions& options) {
+  CLI::App* command =
+      app.add_subcommand("cutlist", Say("each slot's chain of planks, pieces and offcuts"));
+  AddFileArgument(command, options.file);
+  command->add_flag("--csv", options.csv, Say("CSV for a spreadsheet"));
+  return command;
+}
+
+int RunCutList(const CutListOptions& options) {
+  const PlanValues plan = ReadPlanArgument(options.file);
+  const PlanReport laid = ReportPlan(plan, LayingRules{});
+  const std::vector<SlotCuts> cuts = CutList(plan, laid);
+  WriteStandardOutput(options.csv ? CutListCsv(cuts) : CutListText(plan, laid, cuts));
+  return kDone;
+}
+
+struct SheetOptions {
+  std::string file = kDefaultFile;
+  LayingRules rules;
+  std::string output = "plan.svg";
+  bool force = false;
+};
+
+CLI::App* SetUpSheet(CLI::App& app, SheetOptions& options) {
+  CLI::App* command = app.add_subcommand("sheet", Say("the plan on one printable A4 page, as SVG"));
+  AddFileArgument(command, options.file);
+  AddRuleOptions(command, options.rules, false);
+  command
+      ->add_option("-o,--output", options.output, Say("SVG file to write, - for standard output"))
+      ->capture_default_str();
+  command->add_flag("--force", options.force, Say("replace an existing file"));
+  return command;
+}
+
+int RunSheet(const SheetOptions& options) {
+  const PlanValues plan = ReadPlanArgument(options.file);
+  const PlanReport laid = ReportPlan(plan, options.rules);
+  WriteOutput(options.output,
+              PlanSheetSvg(options.file, plan, laid, CutList(plan, laid), options.rules),
+              options.force);
+  return kDone;
+}
+
+CLI::App* SetUpFit(CLI::App& app, FitRequest& options) {
+  options.file = kDefaultFile;
+  CLI::App* command =
+      app.add_subcommand("fit", Say("the offsets with the largest margin, then the fewest planks"));
+  AddFileArgument(command, options.file);
+  AddRuleOptions(command, options.rules, false);
+  command->add_option("--slots", options.slots, Say("N, or A-B to try every count from A to B"));
+  command->add_option("-o,--output", options.output,
+                      Say("plan file to write with the offsets (may be FILE)"));
+  return command;
 }
 
 }  // namespace
@@ -93,59 +249,21 @@ int main(int argc, char** argv) {
                        Say("print the version and exit"));
   app.require_subcommand(1);
 
-  NewPlanRequest request;
-  std::string room, plank, output = kDefaultFile;
-  bool force = false;
-  CLI::App* make = app.add_subcommand("new", Say("write a plan file the program loads"));
-  make->add_option("--room", room, Say("room WIDTHxHEIGHT: across the rows x along the planks"))
-      ->required();
-  make->add_option("--plank", plank, Say("plank WIDTHxLENGTH"))->required();
-  make->add_option("--slots", request.slots, Say("row slots, each with its own offset (default 2)"))
-      ->check(CLI::PositiveNumber);
-  make->add_option("--offsets", request.offsets,
-                   Say("each slot's starting offset, comma-separated"))
-      ->delimiter(',');
-  make->add_option("--gap", request.gap, Say("expansion gap at every wall, off both room sizes"))
-      ->check(CLI::NonNegativeNumber);
-  make->add_option("-o,--output", output, Say("plan file to write, - for standard output"))
-      ->capture_default_str();
-  make->add_flag("--force", force, Say("replace an existing file"));
-
-  std::string file = kDefaultFile;
-  LayingRules rules;
-  bool json = false, csv = false;
-  CLI::App* report =
-      app.add_subcommand("report", Say("the plan as laid, row by row, with its figures"));
-  AddFileArgument(report, file);
-  report->add_flag("--json", json, Say("one JSON object"));
-  AddRuleOptions(report, rules, true);
-  CLI::App* check =
-      app.add_subcommand("check", Say("the broken rules, one line each; exit 1 if any"));
-  AddFileArgument(check, file);
-  AddRuleOptions(check, rules, true);
-  CLI::App* cutlist =
-      app.add_subcommand("cutlist", Say("each slot's chain of planks, pieces and offcuts"));
-  AddFileArgument(cutlist, file);
-  cutlist->add_flag("--csv", csv, Say("CSV for a spreadsheet"));
-  std::string sheet_output = "plan.svg";
-  CLI::App* sheet = app.add_subcommand("sheet", Say("the plan on one printable A4 page, as SVG"));
-  AddFileArgument(sheet, file);
-  AddRuleOptions(sheet, rules, false);
-  sheet->add_option("-o,--output", sheet_output, Say("SVG file to write, - for standard output"))
-      ->capture_default_str();
-  sheet->add_flag("--force", force, Say("replace an existing file"));
-
-  FitRequest fit_request;
-  fit_request.file = kDefaultFile;
-  CLI::App* fit =
-      app.add_subcommand("fit", Say("the offsets with the largest margin, then the fewest planks"));
-  AddFileArgument(fit, fit_request.file);
-  AddRuleOptions(fit, fit_request.rules, false);
-  fit->add_option("--slots", fit_request.slots, Say("N, or A-B to try every count from A to B"));
-  fit->add_option("-o,--output", fit_request.output,
-                  Say("plan file to write with the offsets (may be FILE)"));
-
-  for (CLI::App* command : app.get_subcommands({})) {
+  NewOptions make;
+  ReportOptions report;
+  CheckOptions check;
+  CutListOptions cutlist;
+  SheetOptions sheet;
+  FitRequest fit;
+  const std::pair<CLI::App*, std::function<int()>> commands[] = {
+      {SetUpNew(app, make), [&] { return RunNew(make); }},
+      {SetUpReport(app, report), [&] { return RunReport(report); }},
+      {SetUpCheck(app, check), [&] { return RunCheck(check); }},
+      {SetUpCutList(app, cutlist), [&] { return RunCutList(cutlist); }},
+      {SetUpSheet(app, sheet), [&] { return RunSheet(sheet); }},
+      {SetUpFit(app, fit), [&] { return RunFit(fit); }},
+  };
+  for (const auto& [command, run] : commands) {
     command->group(Say("Subcommands"));
     command->set_help_flag("-h,--help", Say("print this help and exit"));
   }
@@ -159,36 +277,8 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (make->parsed()) {
-      request.room = ParseSize("--room", room);
-      request.plank = ParseSize("--plank", plank);
-      if (request.plank.width > request.plank.height) {
-        std::cerr
-            << kProgram << ": "
-            << Say("warning: the plank is wider ({}) than long ({}); rows run along its length",
-                   request.plank.width, request.plank.height)
-            << "\n";
-      }
-      const PlanValues made = NewPlan(request);
-      WriteOutput(output, FormatPlan(made), force);
-      // Beside the plan when it goes to standard output, so that it stays alone there.
-      (output == "-" ? std::cerr : std::cout) << NewPlanSummary(output, request, made) << "\n";
-      return kDone;
-    }
-    if (fit->parsed()) return RunFit(fit_request);
-    const PlanValues plan = ReadPlanArgument(file);
-    const PlanReport laid = ReportPlan(plan, rules);
-    if (report->parsed()) {
-      WriteStandardOutput(json ? ReportJson(plan, laid, rules)
-                               : ReportText(file, plan, laid, rules));
-    } else if (check->parsed()) {
-      WriteStandardOutput(ViolationLines(file, plan, laid, rules));
-      return laid.violations.empty() ? kDone : kRuleBroken;
-    } else if (cutlist->parsed()) {
-      const std::vector<SlotCuts> cuts = CutList(plan, laid);
-      WriteStandardOutput(csv ? CutListCsv(cuts) : CutListText(plan, laid, cuts));
-    } else if (sheet->parsed()) {
-      WriteOutput(sheet_output, PlanSheetSvg(file, plan, laid, CutList(plan, laid), rules), force);
+    for (const auto& [command, run] : commands) {
+      if (command->parsed()) return run();
     }
     return kDone;
   } catch (const CommandError& error) {

@@ -3,10 +3,10 @@
 // The Windows build has no message catalogues; its texts stay English.
 #if __has_include(<libintl.h>)
 #include <libintl.h>
-const char* Translated(const char* text) { return dgettext(kTextDomain, text); }
+const char* Translated(const char* text) { return gettext(text); }
 const char* TranslatedPlural(const char* one, const char* many, int64_t count) {
   // Plural rules look at the last digits, which a negative count shares with its size.
-  return dngettext(kTextDomain, one, many, static_cast<unsigned long>(count < 0 ? -count : count));
+  return ngettext(one, many, static_cast<unsigned long>(count < 0 ? -count : count));
 }
 #else
 const char* Translated(const char* text) { return text; }

@@ -1,6 +1,7 @@
-// Texts a user reads, in the language of the user's locale where the companion
-// has a translation. The patterns are English with "{}" where a value goes, so
-// that a translation may put the values where its language wants them.
+// Texts a user reads, in the language of the user's locale where the program
+// has bound a translation to its text domain. The patterns are English with
+// "{}" where a value goes, so that a translation may put the values where its
+// language wants them.
 #pragma once
 
 #include <concepts>
@@ -8,8 +9,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-inline constexpr char kTextDomain[] = "tessavo-plan";
 
 const char* Translated(const char* text);
 // The form of one or many that the language uses for count, as ngettext picks it.
