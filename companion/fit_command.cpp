@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 #include <vector>
 
 #include "companion/plan_io.h"
@@ -117,12 +116,6 @@ PlanValues WithSlots(PlanValues plan, const FittedOffsets& fitted) {
   return plan;
 }
 
-bool Before(const FittedOffsets& a, const FittedOffsets& b) {
-  const int64_t top = std::numeric_limits<int64_t>::max();
-  const int64_t ma = a.margin.value_or(top), mb = b.margin.value_or(top);
-  return ma > mb || (ma == mb && a.planks_to_buy < b.planks_to_buy);
-}
-
 }  // namespace
 
 int RunFit(const FitRequest& request) {
@@ -155,7 +148,7 @@ int RunFit(const FitRequest& request) {
                              fitted.planks_to_buy)
                 << "\n";
     }
-    if (!best || Before(fitted, *best)) best = fitted;
+    if (!best || BetterFit(fitted, *best)) best = fitted;
   }
   const PlanValues fitted = WithSlots(plan, *best);
   const PlanReport fitted_report = ReportPlan(fitted, request.rules);

@@ -64,7 +64,7 @@ CircularBits CircularBits::Rotated(size_t shift) const {
 
 // Doubling: after each step the set covers d from 0 to covered - 1; the last
 // step overlaps to reach width exactly.
-CircularBits CircularBits::Spread(size_t first, size_t width) const {
+CircularBits CircularBits::Widened(size_t first, size_t width) const {
   CircularBits out = Rotated(first % size_);
   if (width == 0) return CircularBits(size_);
   if (width >= size_) {

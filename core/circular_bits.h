@@ -21,7 +21,7 @@ class CircularBits {
   // Every position moved forward by shift places, round the circle.
   CircularBits Rotated(size_t shift) const;
   // Every position p + d for a member p and d from first to first + width - 1.
-  CircularBits Spread(size_t first, size_t width) const;
+  CircularBits Widened(size_t first, size_t width) const;
   bool operator==(const CircularBits&) const = default;
 
  private:

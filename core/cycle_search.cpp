@@ -2,49 +2,43 @@
 
 #include <algorithm>
 
-CycleSearch::CycleSearch(const Dimensions& d, const std::vector<SlotTerms>& slots,
+CycleSearch::CycleSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
                          const LayingRules& rules)
-    : d_(d), slots_(slots), rules_(rules) {
-  for (int64_t s = 0; s < d.slots; ++s) neighbours_.emplace_back(d, s, 1);
+    : sizes_(sizes), slots_(slots), rules_(rules) {
+  for (int64_t s = 0; s < sizes.slots; ++s) neighbours_.emplace_back(sizes, s, 1);
 }
 
 std::optional<std::vector<int32_t>> CycleSearch::Solve(
     int64_t margin, bool fewest_planks, int64_t& excess,
     const std::function<void(double)>& progress) {
-  const int64_t ph = d_.plank_length, n = d_.slots;
+  const int64_t plank_length = sizes_.plank_length, n = sizes_.slots;
   threshold_ = rules_.min_stagger + margin;
   // Per slot and excess: the offsets whose pieces keep the margin.
   std::vector<std::vector<CircularBits>> masks(n);
   int64_t layers = 1;
   for (int64_t s = 0; s < n; ++s) {
-    const SlotTerms& slot = slots_[s];
-    const int64_t most =
-        fewest_planks ? *std::max_element(slot.excess.begin(), slot.excess.end()) : 0;
-    layers += most;
-    masks[s].assign(most + 1, CircularBits(ph));
-    for (int64_t o = 0; o < ph; ++o) {
-      if (slot.piece_margin[o] >= margin) masks[s][fewest_planks ? slot.excess[o] : 0].Set(o);
-    }
+    masks[s] = OffsetsByExcess(slots_[s], margin, fewest_planks);
+    layers += static_cast<int64_t>(masks[s].size()) - 1;
   }
   for (Relation& relation : neighbours_) relation.MakeTables(threshold_);
 
   // reach[s][c]: the offsets slot s can take with c extra planks in slots 0 to s.
   std::optional<std::vector<int32_t>> best;
   excess = kUnbounded;
-  std::vector<std::vector<CircularBits>> reach(n,
-                                               std::vector<CircularBits>(layers, CircularBits(ph)));
-  for (int64_t first = 0; first < ph; ++first) {
-    if (progress && first % 64 == 0) progress(static_cast<double>(first) / ph);
+  std::vector<std::vector<CircularBits>> reach(
+      n, std::vector<CircularBits>(layers, CircularBits(plank_length)));
+  for (int64_t first = 0; first < plank_length; ++first) {
+    if (progress && first % 64 == 0) progress(static_cast<double>(first) / plank_length);
     const int64_t first_excess = fewest_planks ? slots_[0].excess[first] : 0;
     if (!masks[0][first_excess].Test(first) || first_excess >= excess) continue;
-    for (auto& layer : reach) std::fill(layer.begin(), layer.end(), CircularBits(ph));
+    for (auto& layer : reach) std::fill(layer.begin(), layer.end(), CircularBits(plank_length));
     reach[0][first_excess].Set(first);
     bool alive = true;
     for (int64_t s = 1; s < n && alive; ++s) {
       alive = false;
       for (int64_t c = 0; c < layers; ++c) {
         if (!reach[s - 1][c].Any()) continue;
-        const CircularBits next = neighbours_[s - 1].Spread(threshold_, reach[s - 1][c]);
+        const CircularBits next = neighbours_[s - 1].AllowedBesideAny(threshold_, reach[s - 1][c]);
         for (size_t e = 0; e < masks[s].size() && c + static_cast<int64_t>(e) < layers; ++e) {
           CircularBits kept = next;
           kept &= masks[s][e];
@@ -58,7 +52,7 @@ std::optional<std::vector<int32_t>> CycleSearch::Solve(
     if (!alive) continue;
     for (int64_t c = 0; c < std::min(layers, excess); ++c) {
       if (reach[n - 1][c].Any() &&
-          neighbours_[n - 1].Spread(threshold_, reach[n - 1][c]).Test(first)) {
+          neighbours_[n - 1].AllowedBesideAny(threshold_, reach[n - 1][c]).Test(first)) {
         excess = c;
         best = Reconstruct(first, c, reach, fewest_planks);
         break;
@@ -74,7 +68,7 @@ std::optional<std::vector<int32_t>> CycleSearch::Solve(
 std::vector<int32_t> CycleSearch::Reconstruct(int64_t first, int64_t excess,
                                               const std::vector<std::vector<CircularBits>>& reach,
                                               bool fewest_planks) const {
-  const int64_t n = d_.slots;
+  const int64_t n = sizes_.slots;
   std::vector<int32_t> offsets(n, 0);
   offsets[0] = static_cast<int32_t>(first);
   int64_t next = first;

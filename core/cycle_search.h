@@ -11,7 +11,8 @@
 
 class CycleSearch {
  public:
-  CycleSearch(const Dimensions& d, const std::vector<SlotTerms>& slots, const LayingRules& rules);
+  CycleSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
+              const LayingRules& rules);
 
   // Offsets whose margin is at least the given one, with the fewest extra
   // planks among them when asked (their count in excess); nothing when there
@@ -24,7 +25,7 @@ class CycleSearch {
                                    const std::vector<std::vector<CircularBits>>& reach,
                                    bool fewest_planks) const;
 
-  Dimensions d_;
+  Dimensions sizes_;
   const std::vector<SlotTerms>& slots_;
   LayingRules rules_;
   std::vector<Relation> neighbours_;  // slot s beside slot s + 1, the last beside the first

@@ -15,47 +15,64 @@ int64_t FloorRows(const PlanValues& plan) {
 }
 
 // Row k of a slot starts at its offset less k room heights, modulo the plank length.
-SlotTerms TermsOfSlot(const Dimensions& d, int64_t slot, const LayingRules& rules) {
-  const int64_t ph = d.plank_length, rh = d.room_height;
-  const int64_t rows = d.floor_rows > slot ? (d.floor_rows - 1 - slot) / d.slots + 1 : 0;
-  SlotTerms terms{std::vector<int64_t>(ph, kUnbounded), std::vector<int64_t>(ph, 0), 0};
-  std::vector<int64_t> planks(ph, 0);
-  for (int64_t o = 0; o < ph; ++o) {
+SlotTerms TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules) {
+  const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height;
+  const int64_t rows =
+      sizes.floor_rows > slot ? (sizes.floor_rows - 1 - slot) / sizes.slots + 1 : 0;
+  SlotTerms terms{std::vector<int64_t>(plank_length, kUnbounded),
+                  std::vector<int64_t>(plank_length, 0), 0};
+  std::vector<int64_t> planks(plank_length, 0);
+  for (int64_t o = 0; o < plank_length; ++o) {
     int64_t& margin = terms.piece_margin[o];
     for (int64_t k = 0; k < rows; ++k) {
-      const int64_t start = FloorMod(o - k * rh, ph), next = FloorMod(o - (k + 1) * rh, ph);
+      const int64_t start = FloorMod(o - k * room_height, plank_length),
+                    next = FloorMod(o - (k + 1) * room_height, plank_length);
       if (start > 0) margin = std::min(margin, start - rules.min_piece);
-      if (next > 0) margin = std::min(margin, ph - next - rules.min_piece);
-      planks[o] += RowStartingAt(start, rh, ph).planks;
+      if (next > 0) margin = std::min(margin, plank_length - next - rules.min_piece);
+      planks[o] += RowStartingAt(start, room_height, plank_length).planks;
     }
     if (rows > 0 && o > 0) ++planks[o];  // the plank the first piece is cut from
   }
   terms.fewest = *std::min_element(planks.begin(), planks.end());
-  for (int64_t o = 0; o < ph; ++o) terms.excess[o] = planks[o] - terms.fewest;
+  for (int64_t o = 0; o < plank_length; ++o) terms.excess[o] = planks[o] - terms.fewest;
   return terms;
 }
 
-Relation::Relation(const Dimensions& d, int64_t i, int64_t gap)
-    : d_(d), i_(i), j_((i + gap) % d.slots), gap_(gap) {
-  const int64_t ph = d.plank_length, rh = d.room_height, lap = (i + gap) / d.slots;
+std::vector<CircularBits> OffsetsByExcess(const SlotTerms& slot, int64_t margin, bool by_excess,
+                                          const std::function<bool(int64_t)>& also_allowed) {
+  const auto offsets = static_cast<int64_t>(slot.piece_margin.size());
+  const int64_t most = by_excess ? *std::max_element(slot.excess.begin(), slot.excess.end()) : 0;
+  std::vector<CircularBits> sets(most + 1, CircularBits(offsets));
+  for (int64_t o = 0; o < offsets; ++o) {
+    if (slot.piece_margin[o] >= margin && (!also_allowed || also_allowed(o)))
+      sets[by_excess ? slot.excess[o] : 0].Set(o);
+  }
+  return sets;
+}
+
+Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
+    : sizes_(sizes), i_(i), j_((i + gap) % sizes.slots), gap_(gap) {
+  const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height,
+                lap = (i + gap) / sizes.slots;
   int64_t count = 0;
-  while (count * d.slots + i + gap < d.floor_rows) ++count;
+  while (count * sizes.slots + i + gap < sizes.floor_rows) ++count;
   any_rows_ = count > 0;
-  shift_ = FloorMod(lap * rh, ph);
-  if (!any_rows_ || d.Circular()) return;
+  shift_ = FloorMod(lap * room_height, plank_length);
+  if (!any_rows_ || sizes.Circular()) return;
   // Rows k of the two slots start at their offsets less k (and k + lap) room
   // heights; k with the same remainder give the same two rows.
   std::set<int64_t> backs;
-  for (int64_t k = 0; k < count; ++k) backs.insert(FloorMod(k * rh, ph));
-  std::vector<LaidRow> rows(ph);
-  for (int64_t x = 0; x < ph; ++x) rows[x] = RowStartingAt(x, rh, ph);
-  staggers_.assign(ph * ph, kNoStagger);
+  for (int64_t k = 0; k < count; ++k) backs.insert(FloorMod(k * room_height, plank_length));
+  std::vector<LaidRow> rows(plank_length);
+  for (int64_t x = 0; x < plank_length; ++x) rows[x] = RowStartingAt(x, room_height, plank_length);
+  staggers_.assign(plank_length * plank_length, kNoStagger);
   for (int64_t back : backs) {
-    for (int64_t a = 0; a < ph; ++a) {
-      const LaidRow& first = rows[FloorMod(a - back, ph)];
-      for (int64_t b = 0; b < ph; ++b) {
-        const auto stagger = Stagger(first, rows[FloorMod(b - back - lap * rh, ph)]);
-        int32_t& kept = staggers_[a * ph + b];
+    for (int64_t a = 0; a < plank_length; ++a) {
+      const LaidRow& first = rows[FloorMod(a - back, plank_length)];
+      for (int64_t b = 0; b < plank_length; ++b) {
+        const auto stagger =
+            Stagger(first, rows[FloorMod(b - back - lap * room_height, plank_length)]);
+        int32_t& kept = staggers_[a * plank_length + b];
         if (stagger) kept = std::min<int32_t>(kept, static_cast<int32_t>(*stagger));
       }
     }
@@ -64,23 +81,23 @@ Relation::Relation(const Dimensions& d, int64_t i, int64_t gap)
 
 bool Relation::Allowed(int64_t threshold, int64_t a, int64_t b) const {
   if (!any_rows_ || threshold <= 0) return true;
-  const int64_t ph = d_.plank_length;
-  if (d_.Circular()) {
-    const int64_t distance = FloorMod(b - a - shift_, ph);
-    return distance >= threshold && distance <= ph - threshold;
+  const int64_t plank_length = sizes_.plank_length;
+  if (sizes_.Circular()) {
+    const int64_t distance = FloorMod(b - a - shift_, plank_length);
+    return distance >= threshold && distance <= plank_length - threshold;
   }
-  return staggers_[a * ph + b] >= threshold;
+  return staggers_[a * plank_length + b] >= threshold;
 }
 
 void Relation::MakeTables(int64_t threshold) {
-  const int64_t ph = d_.plank_length;
+  const int64_t plank_length = sizes_.plank_length;
   forward_.clear();
   backward_.clear();
-  if (!any_rows_ || d_.Circular()) return;
-  forward_.assign(ph, CircularBits(ph));
-  backward_.assign(ph, CircularBits(ph));
-  for (int64_t a = 0; a < ph; ++a) {
-    for (int64_t b = 0; b < ph; ++b) {
+  if (!any_rows_ || sizes_.Circular()) return;
+  forward_.assign(plank_length, CircularBits(plank_length));
+  backward_.assign(plank_length, CircularBits(plank_length));
+  for (int64_t a = 0; a < plank_length; ++a) {
+    for (int64_t b = 0; b < plank_length; ++b) {
       if (Allowed(threshold, a, b)) {
         forward_[a].Set(b);
         backward_[b].Set(a);
@@ -94,26 +111,26 @@ void Relation::MakeTables(int64_t threshold) {
 // distances from threshold to the plank length less threshold, seen from
 // either side, since the window is symmetric.
 CircularBits Relation::Beside(int64_t threshold, int64_t v, bool forward) const {
-  const int64_t ph = d_.plank_length;
-  CircularBits at(ph);
+  const int64_t plank_length = sizes_.plank_length;
+  CircularBits at(plank_length);
   at.Set(v);
-  if (!any_rows_ || threshold <= 0) return at.Spread(0, ph);
-  if (d_.Circular()) {
-    if (2 * threshold > ph) return CircularBits(ph);
-    const int64_t first = forward ? shift_ + threshold : FloorMod(threshold - shift_, ph);
-    return at.Spread(first, ph - 2 * threshold + 1);
+  if (!any_rows_ || threshold <= 0) return at.Widened(0, plank_length);
+  if (sizes_.Circular()) {
+    if (2 * threshold > plank_length) return CircularBits(plank_length);
+    const int64_t first = forward ? shift_ + threshold : FloorMod(threshold - shift_, plank_length);
+    return at.Widened(first, plank_length - 2 * threshold + 1);
   }
   return forward ? forward_[v] : backward_[v];
 }
 
-CircularBits Relation::Spread(int64_t threshold, const CircularBits& from) const {
-  const int64_t ph = d_.plank_length;
-  if (!any_rows_ || threshold <= 0) return from.Spread(0, ph);
-  if (d_.Circular()) {
-    if (2 * threshold > ph) return CircularBits(ph);
-    return from.Spread(shift_ + threshold, ph - 2 * threshold + 1);
+CircularBits Relation::AllowedBesideAny(int64_t threshold, const CircularBits& from) const {
+  const int64_t plank_length = sizes_.plank_length;
+  if (!any_rows_ || threshold <= 0) return from.Widened(0, plank_length);
+  if (sizes_.Circular()) {
+    if (2 * threshold > plank_length) return CircularBits(plank_length);
+    return from.Widened(shift_ + threshold, plank_length - 2 * threshold + 1);
   }
-  CircularBits out(ph);
+  CircularBits out(plank_length);
   for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) out |= forward_[a];
   return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -30,13 +31,19 @@ struct SlotTerms {
   int64_t fewest = 0;
 };
 
-SlotTerms TermsOfSlot(const Dimensions& d, int64_t slot, const LayingRules& rules);
+SlotTerms TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules);
+
+// The slot's offsets whose pieces keep the margin and that also_allowed (when
+// given) allows, one set per count of extra planks when they are counted, or
+// all in one set.
+std::vector<CircularBits> OffsetsByExcess(const SlotTerms& slot, int64_t margin, bool by_excess,
+                                          const std::function<bool(int64_t)>& also_allowed = {});
 
 // Slot i's row k beside slot j's row k + lap, rows gap apart on the floor,
 // j = (i + gap) mod slots and lap = (i + gap) div slots.
 class Relation {
  public:
-  Relation(const Dimensions& d, int64_t i, int64_t gap);
+  Relation(const Dimensions& sizes, int64_t i, int64_t gap);
 
   int64_t first() const { return i_; }
   int64_t second() const { return j_; }
@@ -50,11 +57,11 @@ class Relation {
   // for the threshold first.
   CircularBits Beside(int64_t threshold, int64_t v, bool forward) const;
   // Every offset of the second slot allowed beside any in from of the first.
-  CircularBits Spread(int64_t threshold, const CircularBits& from) const;
+  CircularBits AllowedBesideAny(int64_t threshold, const CircularBits& from) const;
   void MakeTables(int64_t threshold);
 
  private:
-  const Dimensions d_;
+  const Dimensions sizes_;
   int64_t i_, j_, gap_;
   bool any_rows_ = false;
   int64_t shift_ = 0;  // circular: the second offset's distance that meets the first's joints

@@ -20,10 +20,17 @@
 
 #include "core/plan_report.h"
 
-struct FittedOffsets {
-  std::vector<int32_t> offsets;
+// What a fit is judged by.
+struct FitScore {
   std::optional<int64_t> margin;  // nothing when the plan has no cut piece and no stagger
   int64_t planks_to_buy = 0;
+};
+
+// The larger margin first (none is the largest), then the fewer planks.
+bool BetterFit(const FitScore& a, const FitScore& b);
+
+struct FittedOffsets : FitScore {
+  std::vector<int32_t> offsets;
 };
 
 // Why the searches for every slot count from first to last are not run: the

@@ -28,11 +28,11 @@ InsideJoints JointsInside(const LaidRow& row) {
 std::optional<int64_t> Stagger(const LaidRow& a, const LaidRow& b) {
   const InsideJoints ja = JointsInside(a), jb = JointsInside(b);
   if (ja.count == 0 || jb.count == 0) return std::nullopt;
-  const int64_t d = ja.first - jb.first, step = a.step;
+  const int64_t apart = ja.first - jb.first, step = a.step;
   const int64_t lowest = -(jb.count - 1), highest = ja.count - 1;
-  const int64_t below = std::clamp(FloorDivide(-d, step), lowest, highest);
+  const int64_t below = std::clamp(FloorDivide(-apart, step), lowest, highest);
   const int64_t above = std::clamp(below + 1, lowest, highest);
-  return std::min(std::llabs(d + below * step), std::llabs(d + above * step));
+  return std::min(std::llabs(apart + below * step), std::llabs(apart + above * step));
 }
 
 std::optional<int64_t> DistanceToJointInside(const LaidRow& row, int64_t y) {

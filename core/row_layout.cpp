@@ -15,18 +15,19 @@ bool Layable(const PlanValues& plan) {
 // The first joint of a slot's row after `rows` rows from `offset`. A row that
 // starts at or past the far wall has no plank and carries its start less the
 // room's height; one that starts before it ends on the first plank end at or
-// past the wall, which leaves the start less the room's height modulo ph. For
-// a room of no or positive height the first kind comes first, and the sum
-// offset - rows * rh tells which kind the last row was; for a negative height
-// every start stays past the wall once one is.
-int64_t StartAfter(int64_t offset, int64_t rows, int64_t rh, int64_t ph) {
+// past the wall, which leaves the start less the room's height modulo the
+// plank length. For a room of no or positive height the first kind comes
+// first, and the sum offset - rows * room_height tells which kind the last row
+// was; for a negative height every start stays past the wall once one is.
+int64_t StartAfter(int64_t offset, int64_t rows, int64_t room_height, int64_t plank_length) {
   if (rows == 0) return offset;
-  if (rh < 0) {
-    const int64_t past = offset >= rh ? offset : FloorMod(offset - rh, ph) + rh;
-    return past - rows * rh;
+  if (room_height < 0) {
+    const int64_t past =
+        offset >= room_height ? offset : FloorMod(offset - room_height, plank_length) + room_height;
+    return past - rows * room_height;
   }
-  const int64_t carried = offset - rows * rh;
-  return carried >= 0 ? carried : FloorMod(carried, ph);
+  const int64_t carried = offset - rows * room_height;
+  return carried >= 0 ? carried : FloorMod(carried, plank_length);
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ std::vector<LaidRow> LayOutRows(const PlanValues& plan) {
 }
 
 std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64_t end) {
-  const int64_t pw = plan.plank_width, ph = plan.plank_height, rh = plan.room_height,
-                n = plan.row_count;
+  const int64_t plank_width = plan.plank_width, plank_length = plan.plank_height,
+                room_height = plan.room_height, n = plan.row_count;
   first = std::max<int64_t>(first, 0);
   end = std::min(end, LaidRowCount(plan));
   std::vector<LaidRow> rows;
@@ -62,22 +63,23 @@ std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64
 
   // Each slot's next joint and last plank number before its first row in the
   // range: every row of a slot covers the planks from its start to its end,
-  // which is the next row's start plus rh, so the planks before add up.
+  // which is the next row's start plus the room's height, so the planks before
+  // add up.
   std::vector<int64_t> at(n), numbered(n);
   for (int64_t s = 0; s < n; ++s) {
     const int64_t offset = plan.row_offsets[s];
     const int64_t before = first / n + (s < first % n ? 1 : 0);
-    at[s] = StartAfter(offset, before, rh, ph);
-    numbered[s] = (at[s] - offset + before * rh) / ph;
+    at[s] = StartAfter(offset, before, room_height, plank_length);
+    numbered[s] = (at[s] - offset + before * room_height) / plank_length;
   }
   rows.reserve(static_cast<size_t>(end - first));
   for (int64_t index = first; index < end; ++index) {
     LaidRow& row = rows.emplace_back();
     row.index = index;
     row.slot = index % n;
-    row.left = index * pw;
-    row.right = row.left + pw;
-    const LaidRow laid = RowStartingAt(at[row.slot], rh, ph);
+    row.left = index * plank_width;
+    row.right = row.left + plank_width;
+    const LaidRow laid = RowStartingAt(at[row.slot], room_height, plank_length);
     row.start = laid.start;
     row.step = laid.step;
     row.planks = laid.planks;

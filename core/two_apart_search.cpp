@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-TwoApartSearch::TwoApartSearch(const Dimensions& d, const std::vector<SlotTerms>& slots,
+TwoApartSearch::TwoApartSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
                                const LayingRules& rules, int64_t step_budget)
-    : d_(d), slots_(slots), rules_(rules), steps_left_(step_budget) {
+    : sizes_(sizes), slots_(slots), rules_(rules), steps_left_(step_budget) {
   for (int64_t gap : {1, 2}) {
-    for (int64_t s = 0; s < d.slots; ++s) {
-      Relation relation(d, s, gap);
+    for (int64_t s = 0; s < sizes.slots; ++s) {
+      Relation relation(sizes, s, gap);
       if (relation.Binds()) relations_.push_back(std::move(relation));
     }
   }
@@ -16,7 +16,7 @@ TwoApartSearch::TwoApartSearch(const Dimensions& d, const std::vector<SlotTerms>
 std::optional<std::vector<int32_t>> TwoApartSearch::Solve(
     int64_t margin, bool fewest_planks, int64_t& excess,
     const std::function<void(double)>& progress) {
-  const int64_t ph = d_.plank_length, n = d_.slots;
+  const int64_t plank_length = sizes_.plank_length, n = sizes_.slots;
   fewest_ = fewest_planks;
   progress_ = progress;
   best_.reset();
@@ -30,24 +30,20 @@ std::optional<std::vector<int32_t>> TwoApartSearch::Solve(
   }
   // With one or two slots a relation can join a slot to itself; it then
   // limits that slot's offsets alone.
-  std::vector<CircularBits> domains(n, CircularBits(ph));
+  std::vector<CircularBits> domains(n, CircularBits(plank_length));
   masks_.assign(n, {});
   for (int64_t s = 0; s < n; ++s) {
-    const SlotTerms& slot = slots_[s];
-    const int64_t most =
-        fewest_planks ? *std::max_element(slot.excess.begin(), slot.excess.end()) : 0;
-    masks_[s].assign(most + 1, CircularBits(ph));
-    for (int64_t o = 0; o < ph; ++o) {
-      bool open = slot.piece_margin[o] >= margin;
-      for (size_t r = 0; r < relations_.size() && open; ++r) {
+    auto keeps_itself = [&](int64_t o) {
+      for (size_t r = 0; r < relations_.size(); ++r) {
         const Relation& relation = relations_[r];
-        if (relation.first() == s && relation.second() == s)
-          open = relation.Allowed(thresholds_[r], o, o);
+        if (relation.first() == s && relation.second() == s &&
+            !relation.Allowed(thresholds_[r], o, o))
+          return false;
       }
-      if (!open) continue;
-      domains[s].Set(o);
-      masks_[s][fewest_planks ? slot.excess[o] : 0].Set(o);
-    }
+      return true;
+    };
+    masks_[s] = OffsetsByExcess(slots_[s], margin, fewest_planks, keeps_itself);
+    for (const CircularBits& layer : masks_[s]) domains[s] |= layer;
   }
   Descend(0, domains, 0);
   if (OutOfSteps()) return std::nullopt;

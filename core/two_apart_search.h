@@ -14,8 +14,8 @@
 
 class TwoApartSearch {
  public:
-  TwoApartSearch(const Dimensions& d, const std::vector<SlotTerms>& slots, const LayingRules& rules,
-                 int64_t step_budget);
+  TwoApartSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
+                 const LayingRules& rules, int64_t step_budget);
 
   // As CycleSearch::Solve; once the budget is spent every answer is nothing
   // and OutOfSteps says so.
@@ -27,7 +27,7 @@ class TwoApartSearch {
   // Tries every offset of slot s open in domains[s]; true when the search is over.
   bool Descend(size_t s, const std::vector<CircularBits>& domains, int64_t excess);
 
-  Dimensions d_;
+  Dimensions sizes_;
   const std::vector<SlotTerms>& slots_;
   LayingRules rules_;
   std::vector<Relation> relations_;

@@ -6,25 +6,15 @@
 
 namespace {
 
-struct Best {
-  std::optional<int64_t> margin;
-  int64_t planks;
-};
-
-bool Better(const PlanReport& a, const Best& b) {
-  const int64_t unbounded = std::numeric_limits<int64_t>::max();
-  const int64_t ma = a.margin.value_or(unbounded), mb = b.margin.value_or(unbounded);
-  return ma > mb || (ma == mb && a.planks_to_buy < b.planks);
-}
-
 // Every offset of every slot from 0 to the plank length less 1, through the report.
-Best Exhaustive(PlanValues plan, const LayingRules& rules) {
-  Best best{std::numeric_limits<int64_t>::min(), 0};
+FitScore Exhaustive(PlanValues plan, const LayingRules& rules) {
+  FitScore best{std::numeric_limits<int64_t>::min(), 0};
   std::vector<int32_t>& offsets = plan.row_offsets;
   std::fill(offsets.begin(), offsets.end(), 0);
   while (true) {
     const PlanReport report = ReportPlan(plan, rules);
-    if (Better(report, best)) best = {report.margin, report.planks_to_buy};
+    const FitScore score{report.margin, report.planks_to_buy};
+    if (BetterFit(score, best)) best = score;
     size_t s = 0;
     while (s < offsets.size() && ++offsets[s] == plan.plank_height) offsets[s++] = 0;
     if (s == offsets.size()) return best;
@@ -43,12 +33,12 @@ PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, in
 }
 
 void ExpectBest(const PlanValues& given, const LayingRules& rules) {
-  const Best best = Exhaustive(given, rules);
+  const FitScore best = Exhaustive(given, rules);
   const std::optional<FittedOffsets> found = FitOffsets(given, given.row_count, rules);
   ASSERT_TRUE(found.has_value());
   const FittedOffsets& fitted = *found;
   EXPECT_EQ(fitted.margin, best.margin);
-  EXPECT_EQ(fitted.planks_to_buy, best.planks);
+  EXPECT_EQ(fitted.planks_to_buy, best.planks_to_buy);
   // The offsets found give what the search says they give.
   PlanValues plan = given;
   plan.row_offsets = fitted.offsets;
