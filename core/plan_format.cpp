@@ -85,6 +85,22 @@ class PlanReader {
     return true;
   }
 
+  // Whether the next word is one of the labels, each given with its trailing
+  // blank; reads past it when it is.
+  bool AcceptLabel(std::initializer_list<std::string_view> labels) {
+    SkipWhitespace();
+    for (std::string_view label : labels) {
+      label.remove_suffix(1);
+      const size_t end = pos_ + label.size();
+      if (text_.substr(pos_, label.size()) == label &&
+          (end == text_.size() || IsWhitespace(text_[end]))) {
+        pos_ = end;
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The line of the next word: where the value about to be read begins.
   int NextLine() {
     SkipWhitespace();
@@ -184,6 +200,8 @@ std::string FormatPlan(const PlanValues& plan) {
   WriteLine(out, kLabelPlankHeight, std::to_string(plan.plank_height));
   WriteLine(out, kLabelRowCount, std::to_string(plan.row_count));
   for (int32_t offset : plan.row_offsets) WriteLine(out, kLabelRowOffset, std::to_string(offset));
+  if (plan.shortest_carried != 0)
+    WriteLine(out, kLabelShortestCarried, std::to_string(plan.shortest_carried));
   return out;
 }
 
@@ -222,6 +240,12 @@ std::optional<PlanValues> ParsePlan(std::string_view text, PlanError* error) {
       return fail({0, Say("{} row offsets for {} rows", i, plan.row_count)});
     }
     if (!integer(plan.row_offsets[i])) return fail(reader.error());
+  }
+  // The one line that may follow the offsets, found by its label: text that
+  // follows them otherwise is ignored, as readers that stop there ignore this.
+  if (reader.AcceptLabel({kLabelShortestCarried, kLabelShortestCarriedUtf8})) {
+    lines.push_back(reader.NextLine());
+    if (!reader.ReadInteger(plan.shortest_carried)) return fail(reader.error());
   }
   if (const auto breach = FindLimitBreach(plan))
     return fail({breach->field ? lines[*breach->field] : 0, breach->reason});

@@ -18,3 +18,8 @@ inline constexpr char kLabelPlankHeight[] =
 inline constexpr char kLabelRowCount[] = "[\xF0\xFF\xE4\xFB] ";
 // "[Смещение_ряда] "
 inline constexpr char kLabelRowOffset[] = "[\xD1\xEC\xE5\xF9\xE5\xED\xE8\xE5_\xF0\xFF\xE4\xE0] ";
+// "[кратчайший_обрезок] ", the optional line after the offsets.
+inline constexpr char kLabelShortestCarried[] =
+    "[\xEA\xF0\xE0\xF2\xF7\xE0\xE9\xF8\xE8\xE9_\xEE\xE1\xF0\xE5\xE7\xEE\xEA] ";
+// The same label as an editor that saves in UTF-8 leaves it.
+inline constexpr char kLabelShortestCarriedUtf8[] = "[кратчайший_обрезок] ";

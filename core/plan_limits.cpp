@@ -59,6 +59,11 @@ std::optional<LimitBreach> FindLimitBreach(const PlanValues& plan) {
                            N_("row offset {} is outside {} to {}"), offset);
     widest_offset = std::max<int64_t>(widest_offset, std::llabs(offset));
   }
+  if (plan.shortest_carried < 0 || plan.shortest_carried > kMaxLength) {
+    return LimitBreach{
+        kFirstRowOffset + static_cast<int>(n),
+        Say("shortest offcut carried {} is outside 0 to {}", plan.shortest_carried, kMaxLength)};
+  }
   // The passes run to the right wall plus one pass of n rows.
   if (std::llabs(rw) + (n + 1) * pw > kInt32Max)
     return LimitBreach{std::nullopt,

@@ -18,7 +18,8 @@ inline constexpr int32_t kMaxRowCount = 100'000;
 inline constexpr int64_t kMaxDrawnItems = 2'000'000;
 
 // The fields of a plan in the order the plan file holds them; the offsets
-// follow the row count, kFirstRowOffset + i for slot i.
+// follow the row count, kFirstRowOffset + i for slot i, and the shortest
+// offcut carried follows them.
 enum PlanField : int {
   kShiftX,
   kShiftY,

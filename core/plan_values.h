@@ -1,4 +1,5 @@
-// The values a plan file holds: the plan's dimensions, row offsets and view.
+// The values a plan file holds: the plan's dimensions, row offsets, the offcut
+// rule and the view.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ struct PlanValues {
   int32_t plank_height = 0;
   int32_t row_count = 0;
   std::vector<int32_t> row_offsets;
+  // The shortest offcut carried on to a slot's next row: one shorter is set
+  // aside and the next row starts with a whole plank. 0 carries every offcut.
+  int32_t shortest_carried = 0;
 
   bool operator==(const PlanValues&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "core/row_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/whole_division.h"
 
@@ -28,6 +29,40 @@ int64_t StartAfter(int64_t offset, int64_t rows, int64_t room_height, int64_t pl
   }
   const int64_t carried = offset - rows * room_height;
   return carried >= 0 ? carried : FloorMod(carried, plank_length);
+}
+
+struct SlotPlace {
+  int64_t start = 0;     // the first joint of the slot's next row
+  int64_t numbered = 0;  // planks numbered in its rows before it
+};
+
+// Where a slot's row after `rows` rows from `offset` starts when short
+// offcuts are set aside: a set-aside offcut starts the next row at 0, and the
+// rows from one such start to the next repeat, so the walk crosses that cycle
+// at most twice.
+SlotPlace PlaceAfterSettingAside(int64_t offset, int64_t rows, int64_t room_height,
+                                 int64_t plank_length, int64_t shortest) {
+  SlotPlace place{offset, 0};
+  std::optional<SlotPlace> reset;  // the first start at 0 after a set-aside offcut
+  int64_t reset_row = 0;
+  for (int64_t row = 0; row < rows; ++row) {
+    const LaidRow laid = RowStartingAt(place.start, room_height, plank_length);
+    place.numbered += laid.planks;
+    const bool aside = laid.offcut > 0 && laid.offcut < shortest;
+    place.start = aside ? 0 : laid.offcut;
+    if (!aside) continue;
+    if (!reset) {
+      reset = place;
+      reset_row = row + 1;
+      continue;
+    }
+    // From here on every cycle of row + 1 - reset_row rows repeats the last.
+    const int64_t cycle = row + 1 - reset_row, cycles = (rows - row - 1) / cycle;
+    place.numbered += cycles * (place.numbered - reset->numbered);
+    row += cycles * cycle;
+    reset.reset();
+  }
+  return place;
 }
 
 }  // namespace
@@ -69,8 +104,15 @@ std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64
   for (int64_t s = 0; s < n; ++s) {
     const int64_t offset = plan.row_offsets[s];
     const int64_t before = first / n + (s < first % n ? 1 : 0);
-    at[s] = StartAfter(offset, before, room_height, plank_length);
-    numbered[s] = (at[s] - offset + before * room_height) / plank_length;
+    if (plan.shortest_carried > 0) {
+      const SlotPlace place =
+          PlaceAfterSettingAside(offset, before, room_height, plank_length, plan.shortest_carried);
+      at[s] = place.start;
+      numbered[s] = place.numbered;
+    } else {
+      at[s] = StartAfter(offset, before, room_height, plank_length);
+      numbered[s] = (at[s] - offset + before * room_height) / plank_length;
+    }
   }
   rows.reserve(static_cast<size_t>(end - first));
   for (int64_t index = first; index < end; ++index) {
@@ -87,7 +129,8 @@ std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64
     row.offcut = laid.offcut;
     row.first_plank = numbered[row.slot] + 1;
     numbered[row.slot] += row.planks;
-    at[row.slot] = row.offcut;
+    row.set_aside = row.offcut > 0 && row.offcut < plan.shortest_carried;
+    at[row.slot] = row.set_aside ? 0 : row.offcut;
   }
   return rows;
 }

@@ -12,7 +12,9 @@
 
 // One row. Its joints lie at start, start + step, ... below the far wall; the
 // last plank ends at end, on or beyond the far wall, and the part beyond it,
-// the offcut, begins the next row of the slot. Planks are numbered per slot.
+// the offcut, begins the next row of the slot, unless it is shorter than the
+// plan's shortest offcut carried: then it is set aside and the next row starts
+// with a whole plank at the near wall. Planks are numbered per slot.
 struct LaidRow {
   int64_t index = 0;  // counted from the left wall
   int64_t slot = 0;
@@ -24,6 +26,7 @@ struct LaidRow {
   int64_t planks = 0;       // planks that begin in this row, before the far wall
   int64_t end = 0;
   int64_t offcut = 0;
+  bool set_aside = false;  // the offcut does not go on to the slot's next row
 
   int64_t Joint(int64_t k) const { return start + k * step; }
   // The first joint past the near wall; joints from it up to planks are inside the room.
@@ -45,6 +48,7 @@ LaidRow RowStartingAt(int64_t start, int64_t room_height, int64_t plank_length);
 std::vector<LaidRow> LayOutRows(const PlanValues& plan);
 
 // The drawn rows first to end - 1 (cut to the drawn ones), as LayOutRows lays
-// them out, in time independent of first: a view of a big floor lays out only
-// the rows it shows.
+// them out, in time independent of first when every offcut is carried, and
+// within one walk round a slot's repeating starts otherwise: a view of a big
+// floor lays out only the rows it shows.
 std::vector<LaidRow> LayOutRowRange(const PlanValues& plan, int64_t first, int64_t end);

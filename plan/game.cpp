@@ -21,7 +21,8 @@ PlanValues CGame::CurrentPlan() const {
           .plank_width = plank_width,
           .plank_height = plank_height,
           .row_count = row_count,
-          .row_offsets = row_offsets};
+          .row_offsets = row_offsets,
+          .shortest_carried = shortest_carried};
 }
 
 void CGame::ApplyPlan(PlanValues plan) {
@@ -34,4 +35,5 @@ void CGame::ApplyPlan(PlanValues plan) {
   plank_height = plan.plank_height;
   row_count = plan.row_count;
   row_offsets = std::move(plan.row_offsets);
+  shortest_carried = plan.shortest_carried;
 }

@@ -72,6 +72,7 @@ class CGame : public CDirect {
   std::vector<int32_t> row_offsets;
   int32_t row_count;
   double scale;
+  int32_t shortest_carried = 0;  // the plan's offcut rule, kept for the layout and a save
 
  private:
   // Down the page when `format` says so; across when it is null.

@@ -98,6 +98,39 @@ TEST(PlanFormat, EveryFieldRoundTrips) {
   }
 }
 
+// Written only when set, after the offsets, so that a reader that stops there
+// still reads the rest of the plan; found by its label, in either encoding.
+TEST(PlanFormat, TheShortestOffcutCarriedIsOneOptionalLineAfterTheOffsets) {
+  PlanValues plan = DefaultPlan();
+  const std::string without = FormatPlan(plan);
+  plan.shortest_carried = 300;
+  const std::string with = FormatPlan(plan);
+  const std::string line =
+      "[\xEA\xF0\xE0\xF2\xF7\xE0\xE9\xF8\xE8\xE9_\xEE\xE1\xF0\xE5\xE7\xEE\xEA] 300\r\n";
+  EXPECT_EQ(with, without + line);
+  EXPECT_EQ(ParsePlan(with), plan);
+  EXPECT_EQ(ParsePlan(without + "[кратчайший_"
+                                "обрезок]   300"),
+            plan);
+  // Other text after the offsets is ignored, as it always was.
+  EXPECT_EQ(ParsePlan(without + "[note] 300\r\n"), DefaultPlan());
+  const struct {
+    const char* why;
+    std::string value;
+    PlanError error;
+  } refused[] = {
+      {"negative", "-1", {11, "shortest offcut carried -1 is outside 0 to 100000000"}},
+      {"no number", "abc", {11, "expected a whole number, found 'abc'"}},
+      {"missing", "", {11, "expected a whole number, found the end of the file"}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.why);
+    PlanError error;
+    EXPECT_FALSE(ParsePlan(without + line.substr(0, line.find(' ') + 1) + c.value, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(PlanFormat, ScaleLoadsAsWrittenNotAsHeld) {
   PlanValues plan = DefaultPlan();
   plan.scale = 0.5 + 0.1 + 0.1 + 0.1;  // just below 0.8 in double arithmetic

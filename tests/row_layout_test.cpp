@@ -9,7 +9,8 @@
 
 namespace {
 
-// One pass after another, each slot carrying its next joint and plank number.
+// One pass after another, each slot carrying its next joint and plank number,
+// and starting again at 0 after an offcut too short to carry.
 std::vector<LaidRow> PlayRows(const PlanValues& plan) {
   const int64_t pw = plan.plank_width, ph = plan.plank_height, rh = plan.room_height,
                 n = plan.row_count;
@@ -24,6 +25,8 @@ std::vector<LaidRow> PlayRows(const PlanValues& plan) {
       row.end = w[s];
       w[s] -= rh;
       row.offcut = w[s];
+      row.set_aside = w[s] > 0 && w[s] < plan.shortest_carried;
+      if (row.set_aside) w[s] = 0;
       rows.push_back(row);
     }
   }
@@ -37,7 +40,8 @@ struct Size {
 
 // A floor at scale 1, which the layout does not read: the room, the plank (its
 // height is its length along the rows) and one slot for each offset.
-PlanValues Floor(Size room, Size plank, std::vector<int32_t> offsets) {
+PlanValues Floor(Size room, Size plank, std::vector<int32_t> offsets,
+                 int32_t shortest_carried = 0) {
   const auto slots = static_cast<int32_t>(offsets.size());
   return {.scale = 1,
           .room_width = room.width,
@@ -45,7 +49,8 @@ PlanValues Floor(Size room, Size plank, std::vector<int32_t> offsets) {
           .plank_width = plank.width,
           .plank_height = plank.height,
           .row_count = slots,
-          .row_offsets = std::move(offsets)};
+          .row_offsets = std::move(offsets),
+          .shortest_carried = shortest_carried};
 }
 
 const struct {
@@ -65,6 +70,14 @@ const struct {
     {"room of negative height",
      Floor({.width = 1000, .height = -700}, {.width = 40, .height = 300}, {-2000, -700, 90})},
     {"one plank a row", Floor({.width = 500, .height = 1215}, {.width = 10, .height = 1215}, {0})},
+    {"short offcuts set aside",
+     Floor({.width = 4200, .height = 3650}, {.width = 193, .height = 1380}, {0}, 300)},
+    {"short offcuts set aside in three slots",
+     Floor({.width = 9000, .height = 2780}, {.width = 70, .height = 1215}, {0, 400, 811}, 500)},
+    {"every offcut set aside",
+     Floor({.width = 3000, .height = 700}, {.width = 50, .height = 300}, {-5000, 120}, 300)},
+    {"offcuts set aside past a short room",
+     Floor({.width = 2000, .height = 500}, {.width = 100, .height = 1380}, {100, 1300}, 700)},
 };
 
 TEST(RowLayout, IsTheDrawingsProcedure) {
@@ -90,6 +103,25 @@ TEST(RowLayout, AnyRangeIsThatPartOfTheWholeLayout) {
       }
     }
   }
+}
+
+// Rows start with a whole plank, then 490, then 980; the third row's offcut of
+// 90 is set aside and the fourth starts with a whole plank again.
+TEST(RowLayout, AnOffcutShorterThanTheRuleStartsTheNextRowWithAWholePlank) {
+  const PlanValues plan =
+      Floor({.width = 4200, .height = 3650}, {.width = 193, .height = 1380}, {0}, 300);
+  const std::vector<LaidRow> rows = LayOutRows(plan);
+  ASSERT_GE(rows.size(), 7u);
+  const int64_t starts[] = {0, 490, 980, 0, 490, 980, 0};
+  for (size_t i = 0; i < std::size(starts); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_EQ(rows[i].start, starts[i]);
+    EXPECT_EQ(rows[i].set_aside, i % 3 == 2);
+  }
+  EXPECT_EQ(rows[2].offcut, 90);
+  PlanValues carried = plan;
+  carried.shortest_carried = 0;
+  EXPECT_EQ(LayOutRows(carried)[3].start, 90);
 }
 
 TEST(RowLayout, RangesAreCutToTheDrawnRows) {
@@ -128,6 +160,16 @@ TEST(RowLayout, TheLastRowsOfAHugeFloorCarryEveryRowBefore) {
     EXPECT_EQ(last[s].first_plank, passes_before * last[s].planks + 1);
     EXPECT_EQ(last[s].left, (count - 3 + s) * 70);
   }
+  // With short offcuts set aside the rows repeat from each whole plank on,
+  // and the last rows are where a walk over every row puts them.
+  PlanValues aside = plan;
+  aside.room_width = 2'000'000;
+  aside.room_height = 1000;
+  aside.shortest_carried = 100;
+  const std::vector<LaidRow> walked = PlayRows(aside);
+  const auto walked_count = static_cast<int64_t>(walked.size());
+  EXPECT_EQ(LayOutRowRange(aside, walked_count - 3, walked_count),
+            std::vector<LaidRow>(walked.end() - 3, walked.end()));
 }
 
 }  // namespace
