@@ -13,27 +13,12 @@
 #include <optional>
 #include <utility>
 
+#include "core/file_descriptor.h"
+#include "core/write_in_place.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // Past the file size limit a write then fails with EFBIG like any other
 // failed write, instead of SIGXFSZ ending the process.
@@ -73,8 +58,6 @@ std::optional<fs::path> FinalTarget(fs::path path) {
   return std::nullopt;
 }
 
-std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 // How the writer reaches an open file: through /proc, a path that holds no
 // folder name, or else by the file's own path.
 std::string WriterPath(int fd, const std::string& path) {
@@ -88,14 +71,6 @@ bool ReadOnly(int directory, const std::string& name, const struct stat& old) {
   return (old.st_mode & 0222) == 0 || faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
-// An unnamed file in the folder that gets its name only when complete, so
-// that a process killed meanwhile leaves nothing.
-Descriptor MakeUnnamed(int directory) {
-  Descriptor file(openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-  if (file.valid() && access(ProcPath(file.get()).c_str(), F_OK) != 0) return Descriptor();
-  return file;
-}
-
 // False when the owner cannot be kept.
 bool KeepOwnerAndMode(int fd, const struct stat& old) {
   struct stat now {};
@@ -105,14 +80,6 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
     return false;
   }
   return fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-bool WriteInPlace(int directory, const std::string& name, const std::string& path,
-                  const std::function<bool(const std::string&)>& write) {
-  Descriptor file(openat(directory, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat status {};
-  if (!file.valid() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  return write(WriterPath(file.get(), path)) && fsync(file.get()) == 0;
 }
 
 }  // namespace
@@ -135,7 +102,7 @@ bool ReplaceFileContents(const std::string& path,
   const bool exists = fstatat(directory.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return false;
   if (exists && (!S_ISREG(old.st_mode) || ReadOnly(directory.get(), name, old))) return false;
-  if (exists && old.st_nlink > 1) return WriteInPlace(directory.get(), name, *target, write);
+  if (exists && old.st_nlink > 1) return WriteInPlace(directory.get(), name, write);
 
   // Under the lock a file of this name is left from a save that was killed.
   const std::string temporary = name + ".tmp";
@@ -144,16 +111,16 @@ bool ReplaceFileContents(const std::string& path,
     return false;
   };
   remove_temporary();
-  Descriptor file = MakeUnnamed(directory.get());
+  Descriptor file = MakeUnnamed(directory.get(), O_WRONLY);
   const bool unnamed = file.valid();
   if (!unnamed) {
     file = Descriptor(openat(directory.get(), temporary.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   }
-  if (!file.valid()) return exists && WriteInPlace(directory.get(), name, *target, write);
+  if (!file.valid()) return exists && WriteInPlace(directory.get(), name, write);
   if (exists && !KeepOwnerAndMode(file.get(), old)) {
     remove_temporary();
-    return WriteInPlace(directory.get(), name, *target, write);
+    return WriteInPlace(directory.get(), name, write);
   }
 
   const std::string writer_path =

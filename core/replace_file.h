@@ -8,8 +8,9 @@
 //
 // A read-only file is never written. A file with other hard links, one whose
 // owner cannot be kept, or one in a folder where no temporary file can be made
-// is written in place instead, which keeps its links but can leave it partly
-// written on failure. Anything but a regular file is refused.
+// is written in place instead, which keeps its links; a copy of the old file
+// is kept meanwhile (see write_in_place.h), so that no failure or kill loses
+// it. Anything but a regular file is refused.
 //
 // The temporary file has no name until it is complete where the system allows
 // it; otherwise it has one fixed name that the next save reuses and removes.
