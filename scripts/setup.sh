@@ -11,7 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   librsvg2-bin python3
   xvfb xdotool openbox imagemagick x11-utils
-  valgrind strace
+  valgrind strace inotify-tools
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   librsvg2-bin icoutils help2man dpkg-dev
   desktop-file-utils appstream lintian unzip
