@@ -22,6 +22,9 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The sheet's font, named in companion/sheet_canvas.cpp; the libraries'
+  # packages are added to these from the binaries.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Tessavo developers <developers@tessavo.org>")
   # The files go where the build's prefix says, so that the paths built into

@@ -200,17 +200,22 @@ int RunCutList(const CutListOptions& options) {
 struct SheetOptions {
   std::string file = kDefaultFile;
   LayingRules rules;
-  std::string output = "plan.svg";
+  std::string output = "plan.pdf";
+  int64_t page = 1;
   bool force = false;
 };
 
 CLI::App* SetUpSheet(CLI::App& app, SheetOptions& options) {
-  CLI::App* command = app.add_subcommand("sheet", Say("the plan on one printable A4 page, as SVG"));
+  CLI::App* command = app.add_subcommand("sheet", SheetHelp());
   AddFileArgument(command, options.file);
   AddRuleOptions(command, options.rules, false);
   command
-      ->add_option("-o,--output", options.output, Say("SVG file to write, - for standard output"))
+      ->add_option("-o,--output", options.output,
+                   Say("PDF or SVG file to write, - for SVG on standard output"))
       ->capture_default_str();
+  command->add_option("--page", options.page, Say("the page an SVG holds"))
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   command->add_flag("--force", options.force, Say("replace an existing file"));
   return command;
 }
@@ -218,8 +223,8 @@ CLI::App* SetUpSheet(CLI::App& app, SheetOptions& options) {
 int RunSheet(const SheetOptions& options) {
   const PlanValues plan = ReadPlanArgument(options.file);
   const PlanReport laid = ReportPlan(plan, options.rules);
-  WriteOutput(options.output,
-              PlanSheetSvg(options.file, plan, laid, CutList(plan, laid), options.rules),
+  const SheetRequest request{options.file, SheetFormatOf(options.output), options.page};
+  WriteOutput(options.output, PlanSheet(request, plan, laid, CutList(plan, laid), options.rules),
               options.force);
   return kDone;
 }

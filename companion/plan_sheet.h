@@ -1,6 +1,7 @@
-// The plan on one printable page: an A4 landscape SVG with the room to scale,
-// every row on the floor with its joints and plank numbers, the pieces and
-// joints that break the rules in colour, and the figures and cut list beside.
+// The plan as the installer takes it into the room: the drawing and the
+// figures on page 1, then the rows in laying order and the whole cut list on
+// as many A4 landscape pages as they need, every page with the plan's name
+// and its number. PDF holds every page; SVG holds one.
 #pragma once
 
 #include <string>
@@ -8,6 +9,21 @@
 
 #include "core/cut_list.h"
 
-// name is the plan file as the user gave it, shown in the sheet's corner.
-std::string PlanSheetSvg(const std::string& name, const PlanValues& plan, const PlanReport& report,
-                         const std::vector<SlotCuts>& cuts, const LayingRules& rules);
+enum class SheetFormat { kPdf, kSvg };
+
+struct SheetRequest {
+  std::string name;  // the plan file as the user gave it, shown on every page
+  SheetFormat format = SheetFormat::kPdf;
+  int64_t page = 1;  // the page an SVG holds, from 1
+};
+
+// PDF for a file named *.pdf, SVG for any other name.
+inline SheetFormat SheetFormatOf(const std::string& file) {
+  return file.ends_with(".pdf") ? SheetFormat::kPdf : SheetFormat::kSvg;
+}
+// What the sheet command writes, for its help.
+std::string SheetHelp();
+// The sheet's bytes; throws CommandError for a page it does not have.
+std::string PlanSheet(const SheetRequest& request, const PlanValues& plan,
+                      const PlanReport& report, const std::vector<SlotCuts>& cuts,
+                      const LayingRules& rules);

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libxcb1-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libcairo2-dev poppler-utils
   librsvg2-bin python3
   xvfb xdotool openbox imagemagick x11-utils
   valgrind strace inotify-tools

@@ -21,7 +21,7 @@ PY
 
 cd "$work"
 export LC_ALL=ru_RU.UTF-8
-"$plan" new --room 3250x2780 --plank 194x1215 -o save.txt
+"$plan" new --room 3250x2780 --plank 194x1215 -o save.txt >/dev/null
 "$plan" report >out
 grep -q '^купить досок: 40$' out || fail "report in Russian: $(cat out)"
 "$plan" --help >out

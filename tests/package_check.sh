@@ -17,9 +17,12 @@ trap cleanup EXIT
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package) $(field Version) $(field Architecture)" = "tessavo $version amd64" ] ||
   e2e_fail "the package is $(field Package) $(field Version) $(field Architecture)"
-# Found by dpkg-shlibdeps from the binaries: the C library and Qt's widgets.
-grep -q 'libc6 (>=' <<<"$(field Depends)" && grep -q 'libqt6widgets6 (>=' <<<"$(field Depends)" ||
-  e2e_fail "the dependencies were not found from the binaries: $(field Depends)"
+# Found by dpkg-shlibdeps from the binaries: the C library, Qt's widgets and
+# cairo; and the sheet's font.
+for package in 'libc6 (>=' 'libqt6widgets6 (>=' 'libcairo2 (>=' 'fonts-dejavu-core'; do
+  grep -qF "$package" <<<"$(field Depends)" ||
+    e2e_fail "the package does not depend on $package: $(field Depends)"
+done
 
 expected=(
   usr/bin/tessavo usr/bin/tessavo-plan
