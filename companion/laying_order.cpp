@@ -1,6 +1,7 @@
 #include "companion/laying_order.h"
 
 #include <map>
+#include <set>
 
 #include "core/user_text.h"
 
@@ -25,15 +26,19 @@ std::vector<LayingStep> LayingOrder(const PlanValues& plan, const PlanReport& re
   }
 
   std::vector<LayingStep> steps;
+  std::set<int64_t> begun_slots;
   for (const FloorRow& row : report.rows) {
     const int64_t s = row.laid.slot;
+    // A slot's first row cuts its first piece from a plank of its own; a later
+    // row from the rest of one before.
+    const bool slot_begins = begun_slots.insert(s).second;
     LayingStep step{.row = row.laid.index, .slot = s, .width = row.width};
     const std::vector<const CutPiece*>& laid = pieces[step.row];
     for (size_t k = 0; k < laid.size(); ++k) {
       const CutPiece& piece = *laid[k];
       const std::string name = PlankName(s, piece.plank);
       if (k == 0 && row.laid.start > 0) {
-        step.first = {piece.length, piece.plank == 0 ? name : Say("rest of {}", name)};
+        step.first = {piece.length, slot_begins ? name : Say("rest of {}", name)};
       } else if (piece.length == plan.plank_height) {
         if (step.whole++ == 0) step.first_whole = name;
         step.last_whole = name;

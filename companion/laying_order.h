@@ -23,16 +23,16 @@ struct LaidPiece {
 // What a row leaves: an offcut kept for a later row, or a spare one.
 struct KeptPiece {
   int64_t length = 0;
-  std::string of;               // the plank's name
-  std::optional<int64_t> row;   // the row it begins; nothing for a spare
+  std::string of;              // the plank's name
+  std::optional<int64_t> row;  // the row it begins; nothing for a spare
 };
 
 struct LayingStep {
   int64_t row = 0;
   int64_t slot = 0;
-  int64_t width = 0;  // less than the plank's where the row is ripped
+  int64_t width = 0;                 // less than the plank's where the row is ripped
   std::optional<LaidPiece> first{};  // against the near wall, when it is cut
-  int64_t whole = 0;               // whole planks, named first_whole to last_whole
+  int64_t whole = 0;                 // whole planks, named first_whole to last_whole
   std::string first_whole{}, last_whole{};
   std::optional<LaidPiece> last{};  // against the far wall, when it is cut
   std::vector<KeptPiece> kept{};

@@ -200,7 +200,7 @@ int RunCutList(const CutListOptions& options) {
 struct SheetOptions {
   std::string file = kDefaultFile;
   LayingRules rules;
-  std::string output = "plan.pdf";
+  std::string output = kSheetFile;
   int64_t page = 1;
   bool force = false;
 };

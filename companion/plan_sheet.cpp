@@ -45,14 +45,14 @@ Table LayingTable(const PlanValues& plan, const PlanReport& report,
   for (const LayingStep& step : LayingOrder(plan, report, cuts)) {
     std::string kept;
     for (const KeptPiece& piece : step.kept) kept += (kept.empty() ? "" : ", ") + KeptText(piece);
-    const std::string planks = step.whole == 0             ? kNone
-                               : step.whole == 1           ? step.first_whole
-                                                           : step.first_whole + "\u2013" + step.last_whole;
-    table.lines.push_back({.cells = {Str(step.row), step.first ? Str(step.first->length) : kNone,
-                                     step.first ? step.first->from : kNone, Str(step.whole), planks,
-                                     step.last ? Str(step.last->length) : kNone,
-                                     step.last ? step.last->from : kNone,
-                                     kept.empty() ? kNone : kept}});
+    const std::string planks = step.whole == 0   ? kNone
+                               : step.whole == 1 ? step.first_whole
+                                                 : step.first_whole + "\u2013" + step.last_whole;
+    table.lines.push_back(
+        {.cells = {Str(step.row), step.first ? Str(step.first->length) : kNone,
+                   step.first ? step.first->from : kNone, Str(step.whole), planks,
+                   step.last ? Str(step.last->length) : kNone, step.last ? step.last->from : kNone,
+                   kept.empty() ? kNone : kept}});
   }
   return table;
 }
@@ -68,9 +68,9 @@ Table CutTable(const std::vector<SlotCuts>& cuts) {
   for (const SlotCuts& slot : cuts) {
     table.lines.push_back({.heading = true, .cells = {Say("slot {}", slot.slot)}});
     for (const CutPiece& piece : slot.pieces) {
-      table.lines.push_back({.cells = {PlankName(slot.slot, piece.plank), Str(piece.row),
-                                       Str(piece.length),
-                                       piece.carried > 0 ? Str(piece.carried) : ""}});
+      table.lines.push_back(
+          {.cells = {PlankName(slot.slot, piece.plank), Str(piece.row), Str(piece.length),
+                     piece.carried > 0 ? Str(piece.carried) : ""}});
     }
     for (const LeftOver& left : slot.left_over) {
       table.lines.push_back({.cells = {PlankName(slot.slot, left.plank), Str(left.row),
@@ -99,13 +99,14 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 
 }  // namespace
 
+const char kSheetFile[] = "plan.pdf";
+
 std::string SheetHelp() {
   return Say("the plan on printable A4 pages: PDF for a *.pdf name, else one page as SVG");
 }
 
-std::string PlanSheet(const SheetRequest& request, const PlanValues& plan,
-                      const PlanReport& report, const std::vector<SlotCuts>& cuts,
-                      const LayingRules& rules) {
+std::string PlanSheet(const SheetRequest& request, const PlanValues& plan, const PlanReport& report,
+                      const std::vector<SlotCuts>& cuts, const LayingRules& rules) {
   const std::string name = ValidUtf8(request.name == "-" ? Say("standard input") : request.name);
   const std::string title = Say("Tessavo floor plan: {}", name);
   std::string bytes;
@@ -134,11 +135,13 @@ std::string PlanSheet(const SheetRequest& request, const PlanValues& plan,
     const size_t pages = 1 + tables[0].PageCount() + tables[1].PageCount();
     if (request.format == SheetFormat::kPdf && request.page != 1)
       throw CommandError(Say("--page picks the page of an SVG sheet; a PDF holds them all"));
-    if (request.format == SheetFormat::kSvg && (request.page < 1 || static_cast<size_t>(request.page) > pages))
+    if (request.format == SheetFormat::kSvg &&
+        (request.page < 1 || static_cast<size_t>(request.page) > pages))
       throw CommandError(Say("--page: the sheet has pages 1 to {}", pages));
 
     for (size_t page = 1; page <= pages; ++page) {
-      if (request.format == SheetFormat::kSvg && page != static_cast<size_t>(request.page)) continue;
+      if (request.format == SheetFormat::kSvg && page != static_cast<size_t>(request.page))
+        continue;
       cairo_set_source_rgb(cairo.get(), 1, 1, 1);
       cairo_paint(cairo.get());
       PageHeading(canvas, name, page, pages);

@@ -21,9 +21,9 @@ struct SheetRequest {
 inline SheetFormat SheetFormatOf(const std::string& file) {
   return file.ends_with(".pdf") ? SheetFormat::kPdf : SheetFormat::kSvg;
 }
-// What the sheet command writes, for its help.
+// What the sheet command writes, for its help, and the file it writes unless told.
 std::string SheetHelp();
+extern const char kSheetFile[];
 // The sheet's bytes; throws CommandError for a page it does not have.
-std::string PlanSheet(const SheetRequest& request, const PlanValues& plan,
-                      const PlanReport& report, const std::vector<SlotCuts>& cuts,
-                      const LayingRules& rules);
+std::string PlanSheet(const SheetRequest& request, const PlanValues& plan, const PlanReport& report,
+                      const std::vector<SlotCuts>& cuts, const LayingRules& rules);

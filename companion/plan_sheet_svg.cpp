@@ -1,8 +1,8 @@
 // The Windows build's sheet: Debian has no cairo for mingw, so this build
 // writes the plan's first page alone, as SVG written by hand.
-#include "companion/plan_sheet.h"
 #include "companion/columns.h"
 #include "companion/plan_io.h"
+#include "companion/plan_sheet.h"
 #include "core/user_text.h"
 
 #include <algorithm>
@@ -505,13 +505,14 @@ class Sheet {
 
 }  // namespace
 
+const char kSheetFile[] = "plan.svg";
+
 std::string SheetHelp() {
   return Say("the plan on one printable A4 page, as SVG (this Windows build has no PDF)");
 }
 
-std::string PlanSheet(const SheetRequest& request, const PlanValues& plan,
-                      const PlanReport& report, const std::vector<SlotCuts>& cuts,
-                      const LayingRules& rules) {
+std::string PlanSheet(const SheetRequest& request, const PlanValues& plan, const PlanReport& report,
+                      const std::vector<SlotCuts>& cuts, const LayingRules& rules) {
   if (request.format != SheetFormat::kSvg || request.page != 1)
     throw CommandError(Say("this Windows build writes the sheet's first page as SVG only"));
   return Sheet(request.name, plan, report, cuts, rules).Svg();

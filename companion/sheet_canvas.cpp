@@ -46,7 +46,8 @@ std::string SheetCanvas::Fit(const std::string& text, double width, double size,
   for (size_t i = 0; i < text.size(); ++i)
     if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) starts.push_back(i);
   const auto first = [&](size_t characters) {
-    return text.substr(0, characters < starts.size() ? starts[characters] : text.size()) + kEllipsis;
+    return text.substr(0, characters < starts.size() ? starts[characters] : text.size()) +
+           kEllipsis;
   };
   // The most characters that leave room for the ellipsis, found by halving.
   size_t low = 0, high = starts.size();
@@ -83,7 +84,11 @@ std::string ValidUtf8(const std::string& text) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   for (size_t i = 0; i < text.size();) {
     const unsigned char lead = byte(i);
-    const size_t n = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
+    const size_t n = lead < 0x80       ? 1
+                     : lead >> 5 == 6  ? 2
+                     : lead >> 4 == 14 ? 3
+                     : lead >> 3 == 30 ? 4
+                                       : 0;
     char32_t code = n == 1 ? lead : lead & (0x7f >> n);
     bool valid = n > 0 && i + n <= text.size() && (n > 1 || lead >= 0x20);
     for (size_t k = 1; valid && k < n; ++k) {

@@ -27,8 +27,7 @@ constexpr double kSmallestMark = 2;
 
 constexpr Colour kWood{0.953, 0.898, 0.784}, kSeam{0.627, 0.486, 0.290},
     kJoint{0.290, 0.227, 0.149}, kShortFill{1, 0.604, 0.122}, kShortEdge{0.776, 0.157, 0.157},
-    kClose{0.082, 0.396, 0.753}, kStartWall{0.180, 0.490, 0.196}, kBlack{0, 0, 0},
-    kWhite{1, 1, 1};
+    kClose{0.082, 0.396, 0.753}, kStartWall{0.180, 0.490, 0.196}, kBlack{0, 0, 0}, kWhite{1, 1, 1};
 
 std::string Str(int64_t value) { return std::to_string(value); }
 
@@ -229,8 +228,8 @@ class PlanPage {
     if (cut) {
       const std::string text = Str(bottom - top);
       if (width >= kSmall * 1.1 && length >= canvas_.Width(text, kSmall) + kLabelGap)
-        canvas_.Text(centre + kCapHeight * kSmall / 2, middle, kSmall, text, Anchor::kMiddle,
-                     false, true);
+        canvas_.Text(centre + kCapHeight * kSmall / 2, middle, kSmall, text, Anchor::kMiddle, false,
+                     true);
     } else if (length >= kSmall * kLineHeight &&
                width >= canvas_.Width(name, kSmall) + kLabelGap / 2) {
       canvas_.Text(centre, middle + kCapHeight * kSmall / 2, kSmall, name, Anchor::kMiddle);
@@ -243,8 +242,7 @@ class PlanPage {
     if (Paper(plan_.plank_width) < kSmall * 1.1) return;
     for (const FloorRow& row : report_.rows) {
       const LaidRow& laid = row.laid;
-      if (laid.start > 0)
-        PieceLabel(row, 0, std::min(laid.start, room_height_), "", true);
+      if (laid.start > 0) PieceLabel(row, 0, std::min(laid.start, room_height_), "", true);
       for (int64_t k = 0; k < laid.planks; ++k) {
         const int64_t top = std::max<int64_t>(laid.Joint(k), 0);
         const int64_t bottom = std::min(laid.Joint(k + 1), room_height_);
@@ -360,8 +358,8 @@ class PlanPage {
     top = PanelLine(top, kSmall, Say("rows numbered above the room; each runs from the near"));
     top = PanelLine(top, kSmall, Say("wall (the numbers' side) to the far wall"), false, indent);
     top = PanelLine(top, kSmall, Say("on whole planks their names: 2/5 is plank 5 of slot 2,"));
-    top = PanelLine(top, kSmall, Say("as the program labels it; on cut pieces their length"),
-                    false, indent);
+    top = PanelLine(top, kSmall, Say("as the program labels it; on cut pieces their length"), false,
+                    indent);
     return top;
   }
 

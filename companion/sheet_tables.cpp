@@ -28,9 +28,11 @@ TablePages::TablePages(SheetCanvas& canvas, const Table& table)
       column_width_ = std::max(column_width_, canvas.Width(line.cells[0], kSize, true));
 
   const double width = kPageBody.right - kPageBody.left;
-  const int columns = std::max(1, static_cast<int>((width + kColumnGap) / (column_width_ + kColumnGap)));
+  const int columns =
+      std::max(1, static_cast<int>((width + kColumnGap) / (column_width_ + kColumnGap)));
   const double head = kTitleSize * kLineHeight + static_cast<double>(table.notes.size()) * kStep;
-  const int rows = std::max(2, static_cast<int>((kPageBody.bottom - kPageBody.top - head) / kStep) - 1);
+  const int rows =
+      std::max(2, static_cast<int>((kPageBody.bottom - kPageBody.top - head) / kStep) - 1);
   Place next{0, 0, 0};
   for (size_t i = 0; i < table.lines.size(); ++i, ++next.row) {
     // A heading moves on with the line after it.
@@ -59,7 +61,8 @@ void TablePages::Draw(SheetCanvas& canvas, size_t page) const {
   canvas.Text(kPageBody.left, top + 0.8 * kTitleSize, kTitleSize, title, Anchor::kStart, true);
   top += kTitleSize * kLineHeight;
   for (const std::string& note : table_.notes) {
-    canvas.Text(kPageBody.left, top + 0.8 * kSize, kSize, canvas.Fit(note, kPageBody.right - kPageBody.left, kSize));
+    canvas.Text(kPageBody.left, top + 0.8 * kSize, kSize,
+                canvas.Fit(note, kPageBody.right - kPageBody.left, kSize));
     top += kStep;
   }
   const auto baseline = [&](int row) { return top + (row + 1) * kStep + 0.8 * kSize; };

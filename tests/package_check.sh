@@ -78,6 +78,8 @@ fi
   "$bin/tessavo-plan" --help | grep -q 'Команды:' || e2e_fail "tessavo-plan --help is not in Russian"
   "$bin/tessavo-plan" new --room 3250x2780 --plank 194x1215 -o save.txt >/dev/null
   "$bin/tessavo-plan" report save.txt | grep -qx 'купить досок: 40' || e2e_fail "tessavo-plan report is not in Russian"
+  "$bin/tessavo-plan" sheet save.txt -o plan.pdf && pdftotext -raw plan.pdf - | grep -qx 'купить досок: 40' ||
+    e2e_fail "tessavo-plan sheet did not write the Russian PDF"
   ! "$bin/tessavo-plan" new --room 3250 --plank 194x1215 -o bad.txt 2>err &&
     grep -qF -- "--room: ожидалось ШИРИНАxВЫСОТА" err || e2e_fail "tessavo-plan's error is not in Russian: $(cat err)"
 ) || exit 1

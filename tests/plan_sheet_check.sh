@@ -69,9 +69,10 @@ for row in d["rows"]:
     names = [name_of(p["slot"], p["plank"]) for p in whole]
     planks = "\u2014" if not names else names[0] if len(names) == 1 else names[0] + "\u2013" + names[-1]
     source = "\u2014"
-    if first_piece:
+    if first_piece:  # a slot's first row cuts a plank of its own
         source = name_of(first_piece["slot"], first_piece["plank"])
-        source = source if first_piece["plank"] == "0" else "rest of " + source
+        begins = all(r["slot"] != row["slot"] for r in d["rows"] if r["row"] < row["row"])
+        source = source if begins else "rest of " + source
     keep = ", ".join("%s of %s for row %d" % (l, n, next_row[row["row"]]) if on else "%s of %s spare" % (l, n)
                      for l, n, on in kept.get(row["row"], [])) or "\u2014"
     want.append(" ".join([str(row["row"]), first_piece["length"] if first_piece else "\u2014", source,
@@ -126,7 +127,7 @@ for x0, y0, x1, y1, w in in_drawing:
         assert top_of(joints[k]) <= y0 and y1 <= top_of(joints[k + 1]), (w, row["row"])
         labelled.add((row["row"], k))
     else:  # a cut piece's length, inside a piece of that length
-        parts = [(0, row["first_piece"])] + [(max(a, 0), min(b, rh)) for a, b in zip(joints, joints[1:])]
+        parts = [(0, min(row["first_piece"], rh))] + [(max(a, 0), min(b, rh)) for a, b in zip(joints, joints[1:])]
         assert any(b - a == int(w) and top_of(a) <= y0 and y1 <= top_of(b) for a, b in parts), (w, row["row"])
 if ph / scale >= 8 and d["plank"]["width"] / scale >= 8:
     for row in d["rows"]:
@@ -218,6 +219,9 @@ run 0 sheet room.txt -o room.pdf
 check_pdf room.pdf room.txt
 run 0 sheet room.txt -o room.pdf --force --min-piece 400 --min-stagger 400
 check_pdf room.pdf room.txt --min-piece 400 --min-stagger 400
+"$plan" new --room 1500x700 --plank 190x1200 --offsets 300,900 -o short.txt >/dev/null
+run 0 sheet short.txt -o short.pdf
+check_pdf short.pdf short.txt
 "$plan" new --room 30000x20000 --plank 194x1215 -o hall.txt >/dev/null
 run 0 sheet hall.txt -o hall.pdf
 check_pdf hall.pdf hall.txt

@@ -155,4 +155,8 @@ mkdir -p "$WORKDIR/companion"
   e2e_fail "tessavo-plan.exe did not run"
 cmp -s "$WORKDIR/companion/linux.txt" "$WORKDIR/companion/wine.txt" || e2e_fail "tessavo-plan.exe wrote another plan file"
 cmp -s "$WORKDIR/companion/linux.json" "$WORKDIR/companion/wine.json" || e2e_fail "tessavo-plan.exe reported other figures"
+# Without cairo the Windows sheet is page 1 as SVG, and it says so.
+(cd "$WORKDIR/companion" && wine "$(dirname "$exe")/tessavo-plan.exe" sheet wine.txt >/dev/null &&
+  rsvg-convert plan.svg -o plan.png && wine "$(dirname "$exe")/tessavo-plan.exe" sheet --help |
+  grep -q "this Windows build has no PDF") || e2e_fail "tessavo-plan.exe sheet"
 echo "wine check passed"
