@@ -3,6 +3,7 @@
 #include "companion/columns.h"
 #include "companion/plan_io.h"
 #include "companion/plan_sheet.h"
+#include "companion/sheet_figures.h"
 #include "core/user_text.h"
 
 #include <algorithm>
@@ -317,35 +318,10 @@ class Sheet {
   }
 
   double Figures(double top) {
-    const auto none = [](const std::optional<int64_t>& v) { return v ? Str(*v) : Say("none"); };
-    top = PanelLine(top, kFigure, Say("planks to buy: {}", report_.planks_to_buy), true);
-    std::string rows = Say("rows on the floor: {}", report_.rows.size());
-    if (!report_.rows.empty()) {
-      rows = report_.rows.back().width < plan_.plank_width
-                 ? Say("rows on the floor: {}, the last {} wide (ripped)", report_.rows.size(),
-                       report_.rows.back().width)
-                 : Say("rows on the floor: {}, the last {} wide", report_.rows.size(),
-                       report_.rows.back().width);
-    }
-    top = PanelLine(top, kSmall, rows);
-    top = PanelLine(
-        top, kSmall,
-        Say("waste: {} % of the bought planks", Num(std::round(report_.waste_percent * 10) / 10)));
-    top = PanelLine(top, kSmall,
-                    report_.shortest_piece_row
-                        ? Say("shortest cut piece: {} (row {})", *report_.shortest_piece,
-                              *report_.shortest_piece_row)
-                        : Say("shortest cut piece: {}", none(report_.shortest_piece)));
-    top = PanelLine(top, kSmall,
-                    report_.smallest_stagger_row
-                        ? Say("smallest stagger: {} (rows {} and {})", *report_.smallest_stagger,
-                              *report_.smallest_stagger_row, *report_.smallest_stagger_row + 1)
-                        : Say("smallest stagger: {}", none(report_.smallest_stagger)));
-    return PanelLine(
-        top, kSmall,
-        report_.violations.empty()
-            ? Say("every rule met")
-            : Say("broken rules: {} (tessavo-plan check lists them)", report_.violations.size()));
+    const std::vector<std::string> figures = SheetFigures(plan_, report_);
+    top = PanelLine(top, kFigure, figures.front(), true);
+    for (size_t i = 1; i < figures.size(); ++i) top = PanelLine(top, kSmall, figures[i]);
+    return top;
   }
 
   double Legend(double top) {
@@ -366,15 +342,7 @@ class Sheet {
 
   // The plan's sizes, boxed in the page's bottom right corner; returns its top.
   double SizesBlock() {
-    std::string offsets;
-    for (int32_t offset : plan_.row_offsets) offsets += (offsets.empty() ? "" : " ") + Str(offset);
-    const std::string lines[] = {
-        Say("room {} x {} mm, planks {} x {} mm", plan_.room_width, plan_.room_height,
-            plan_.plank_width, plan_.plank_height),
-        Say("{} slots, offsets {}", plan_.row_count, offsets),
-        Say("rules: pieces from {}, joints {} apart", rules_.min_piece, rules_.min_stagger),
-        Say("scale 1:{} printed at 100 % on A4", Num(scale_)),
-    };
+    const std::vector<std::string> lines = SheetSizes(plan_, rules_, scale_);
     const double pad = 1.5;
     const double height = kHeading * kLineHeight + 4 * kSmall * kLineHeight + pad;
     const double top = kPageHeight - kMargin - height;

@@ -1,10 +1,10 @@
 #include "companion/sheet_plan_page.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "companion/sheet_figures.h"
 #include "core/user_text.h"
 
 namespace {
@@ -30,17 +30,6 @@ constexpr Colour kWood{0.953, 0.898, 0.784}, kSeam{0.627, 0.486, 0.290},
     kClose{0.082, 0.396, 0.753}, kStartWall{0.180, 0.490, 0.196}, kBlack{0, 0, 0}, kWhite{1, 1, 1};
 
 std::string Str(int64_t value) { return std::to_string(value); }
-
-// A figure with at most one decimal, as the report gives it.
-std::string OneDecimal(double value) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, std::round(value * 10) / 10,
-                                 std::chars_format::fixed, 1)
-                       .ptr;
-  std::string out(text, end);
-  if (out.ends_with(".0")) out.resize(out.size() - 2);
-  return out == "-0" ? "0" : out;
-}
 
 // A length of the floor in the unit a ruler reads it in.
 std::string FloorLength(double millimetres) {
@@ -306,34 +295,10 @@ class PlanPage {
   }
 
   double Figures(double top) {
-    const auto none = [](const std::optional<int64_t>& v) { return v ? Str(*v) : Say("none"); };
-    top = PanelLine(top, kFigure, Say("planks to buy: {}", report_.planks_to_buy), true);
-    std::string rows = Say("rows on the floor: {}", report_.rows.size());
-    if (!report_.rows.empty()) {
-      rows = report_.rows.back().width < plan_.plank_width
-                 ? Say("rows on the floor: {}, the last {} wide (ripped)", report_.rows.size(),
-                       report_.rows.back().width)
-                 : Say("rows on the floor: {}, the last {} wide", report_.rows.size(),
-                       report_.rows.back().width);
-    }
-    top = PanelLine(top, kSmall, rows);
-    top = PanelLine(top, kSmall,
-                    Say("waste: {} % of the bought planks", OneDecimal(report_.waste_percent)));
-    top = PanelLine(top, kSmall,
-                    report_.shortest_piece_row
-                        ? Say("shortest cut piece: {} (row {})", *report_.shortest_piece,
-                              *report_.shortest_piece_row)
-                        : Say("shortest cut piece: {}", none(report_.shortest_piece)));
-    top = PanelLine(top, kSmall,
-                    report_.smallest_stagger_row
-                        ? Say("smallest stagger: {} (rows {} and {})", *report_.smallest_stagger,
-                              *report_.smallest_stagger_row, *report_.smallest_stagger_row + 1)
-                        : Say("smallest stagger: {}", none(report_.smallest_stagger)));
-    return PanelLine(
-        top, kSmall,
-        report_.violations.empty()
-            ? Say("every rule met")
-            : Say("broken rules: {} (tessavo-plan check lists them)", report_.violations.size()));
+    const std::vector<std::string> figures = SheetFigures(plan_, report_);
+    top = PanelLine(top, kFigure, figures.front(), true);
+    for (size_t i = 1; i < figures.size(); ++i) top = PanelLine(top, kSmall, figures[i]);
+    return top;
   }
 
   double Legend(double top) {
@@ -365,16 +330,7 @@ class PlanPage {
 
   // The plan's sizes, boxed in the page's bottom right corner.
   void SizesBlock() {
-    std::string offsets;
-    for (int32_t offset : plan_.row_offsets) offsets += (offsets.empty() ? "" : " ") + Str(offset);
-    const std::string lines[] = {
-        Say("room {} x {} mm, planks {} x {} mm", plan_.room_width, plan_.room_height,
-            plan_.plank_width, plan_.plank_height),
-        SayPlural("{} slot, offsets {}", "{} slots, offsets {}", plan_.row_count, plan_.row_count,
-                  offsets),
-        Say("rules: pieces from {}, joints {} apart", rules_.min_piece, rules_.min_stagger),
-        Say("scale 1:{} printed at 100 % on A4", Str(static_cast<int64_t>(scale_))),
-    };
+    const std::vector<std::string> lines = SheetSizes(plan_, rules_, scale_);
     const double pad = 1.5;
     const double height = kHeading * kLineHeight + 4 * kSmall * kLineHeight + pad;
     const double top = kPageBody.bottom - height;

@@ -8,20 +8,9 @@
 
 #include "companion/laying_order.h"
 #include "core/plan_report.h"
+#include "support/plan_of.h"
 
 namespace {
-
-PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, int32_t plank_length,
-                std::vector<int32_t> offsets) {
-  const auto slots = static_cast<int32_t>(offsets.size());
-  return {.scale = 0.5,
-          .room_width = room_width,
-          .room_height = room_height,
-          .plank_width = plank_width,
-          .plank_height = plank_length,
-          .row_count = slots,
-          .row_offsets = std::move(offsets)};
-}
 
 std::vector<LayingStep> Steps(const PlanValues& plan) {
   const PlanReport report = ReportPlan(plan, LayingRules{});

@@ -9,22 +9,11 @@
 #include "core/cut_list.h"
 #include "core/plan_report.h"
 #include "plan/game.h"
+#include "support/plan_of.h"
 
 namespace {
 
 using Rule = Violation::Rule;
-
-PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, int32_t plank_length,
-                std::vector<int32_t> offsets) {
-  const auto slots = static_cast<int32_t>(offsets.size());
-  return {.scale = 0.5,
-          .room_width = room_width,
-          .room_height = room_height,
-          .plank_width = plank_width,
-          .plank_height = plank_length,
-          .row_count = slots,
-          .row_offsets = std::move(offsets)};
-}
 
 // Worked by hand: rows 0 to 3 of 300, the last 100 wide; slot 0 starts at 0, slot 1 at 450.
 const PlanValues kHandPlan = Plan(1000, 2000, 300, 900, {0, 450});
