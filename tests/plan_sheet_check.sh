@@ -6,6 +6,9 @@
 source "$(dirname "$0")/support/companion_check.sh" "$1"
 cd "$work"
 export LC_ALL=C
+# Under LeakSanitizer fontconfig's suppressed leaks are counted on standard
+# error, where the sheet must print nothing.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # check_pdf PDF FILE [RULES...]: the sheet against report --json and cutlist --csv of FILE.
 check_pdf() {
