@@ -1,32 +1,19 @@
 #include "companion/new_plan.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "companion/plan_io.h"
 #include "core/plan_limits.h"
+#include "core/plan_view.h"
 #include "core/user_text.h"
 
 namespace {
 
 constexpr int32_t kDefaultSlots = 2;
-// The program's window at its usual size, its panel in the top-left corner
-// (six lines and one per slot, about 190 pixels wide), the slot numbers
-// 20 pixels above the near wall and the last-piece labels below the far wall.
-constexpr double kClientWidth = 1200, kClientHeight = 700;
-constexpr int32_t kPanelWidth = 200, kAboveRoom = 30, kBelowRoom = 45, kRightMargin = 20;
 
 bool ParseWhole(std::string_view text, int32_t& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && value > 0;
-}
-
-// The largest scale with three significant digits that is at most the given
-// one, so that the plan file holds it exactly as written.
-double TidyScale(double scale) {
-  const double unit = std::pow(10.0, std::floor(std::log10(scale)) - 2);
-  return std::floor(scale / unit) * unit;
 }
 
 }  // namespace
@@ -63,11 +50,7 @@ PlanValues NewPlan(const NewPlanRequest& request) {
   plan.row_count = slots;
   plan.row_offsets = request.offsets.empty() ? std::vector<int32_t>(slots, 0) : request.offsets;
 
-  const double across = (kClientWidth - kPanelWidth - kRightMargin) / plan.room_width;
-  const double along = (kClientHeight - kAboveRoom - kBelowRoom) / plan.room_height;
-  plan.scale = TidyScale(std::min(across, along));
-  plan.shift_X = kPanelWidth;
-  plan.shift_Y = kAboveRoom;
+  plan = WithRoomInView(std::move(plan), kUsualClientSize);
   if (const auto breach = FindLimitBreach(plan))
     throw CommandError(Say("no plan of these sizes: {}", breach->reason));
   return plan;

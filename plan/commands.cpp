@@ -10,6 +10,9 @@ enum Command : WPARAM {
   kExportImage = 40013,
   kLoad = 40014,
   kExit = 40015,
+  kRoom = 40016,
+  kPlank = 40017,
+  kSlots = 40018,
   kAbout = 40020,
   kHowToUse = 40021,
 };
@@ -31,6 +34,15 @@ void CGame::OnCommand(WPARAM wParam, LPARAM) {
     case kExit:
       ConfirmClose();
       break;
+    case kRoom:
+      EditRoom();
+      break;
+    case kPlank:
+      EditPlank();
+      break;
+    case kSlots:
+      EditSlots();
+      break;
     case kAbout:
       ShowMessageBox(g_mainWindow, kAboutText, "About", MB_OK);
       break;
@@ -38,7 +50,7 @@ void CGame::OnCommand(WPARAM wParam, LPARAM) {
       ShowMessageBox(g_mainWindow, kHelpText, kHelpCaption, MB_OK);
       break;
     default:
-      break;  // "Комната", "Доска" and "Кол-во шагов" have no action
+      break;
   }
 }
 

@@ -44,6 +44,13 @@ class CGame : public CDirect {
   PlanValues CurrentPlan() const;
   void ApplyPlan(PlanValues plan);
   void ExportImage();
+  // The settings dialogs: each replaces the plan on "ОК" and draws it.
+  void EditRoom();
+  void EditPlank();
+  void EditSlots();
+  // Takes a plan from a settings dialog; a room that no longer lies in the
+  // window is shown whole.
+  void ApplySettings(PlanValues plan);
   // Draws the rows and the room into a picture of the room at the current scale
   // and writes it as "123.bmp"; the view and the target are as before afterwards.
   bool WriteImage();

@@ -9,6 +9,17 @@ namespace {
 constexpr double kKeyZoomStep = 0.1;
 constexpr double kWheelUnitsPerScale = 12000.0;
 constexpr LONG kMinTrackSize = 200;
+// Zooming out stops here, where the default room is still three pixels wide:
+// below it the plan vanishes, and at 0 or less it turns over.
+constexpr double kSmallestZoomScale = 0.001;
+
+// A step down stops at the smallest scale and leaves a scale already below it
+// (a loaded plan may hold one) as it is; a step up is taken as it stands.
+double Zoomed(double scale, double step) {
+  const double zoomed = step + scale;
+  if (step >= 0 || zoomed >= kSmallestZoomScale) return zoomed;
+  return scale > kSmallestZoomScale ? kSmallestZoomScale : scale;
+}
 
 // A drag far past its limit stops at the edge instead of wrapping.
 int32_t SaturatingAdd(int32_t value, int64_t delta, int64_t limit) {
@@ -24,11 +35,11 @@ void CGame::OnKeyUp(WPARAM wParam, LPARAM) {
       ConfirmClose();
       break;
     case VK_ADD:
-      scale = scale + kKeyZoomStep;
+      scale = Zoomed(scale, kKeyZoomStep);
       Render();
       break;
     case VK_SUBTRACT:
-      scale = scale - kKeyZoomStep;
+      scale = Zoomed(scale, -kKeyZoomStep);
       Render();
       break;
     default:
@@ -86,7 +97,7 @@ void CGame::OnMouseMove(WPARAM, LPARAM) {
 
 void CGame::OnMouseWheel(WPARAM wParam, LPARAM) {
   const short delta = static_cast<short>(HIWORD(wParam));
-  scale = delta / kWheelUnitsPerScale + scale;
+  scale = Zoomed(scale, delta / kWheelUnitsPerScale);
   Render();
 }
 

@@ -14,18 +14,10 @@ class Commands : public testing::Test {
   void TearDown() override { ResetFrame(); }
 };
 
-TEST_F(Commands, ItemsWithoutActionAndUnknownValuesDoNothing) {
+TEST_F(Commands, UnknownValuesDoNothing) {
   CGame game;
-  const WPARAM values[] = {40016,
-                           40017,
-                           40018,
-                           40019,
-                           40011,
-                           40022,
-                           0,
-                           MAKEWPARAM(40015, 1),
-                           MAKEWPARAM(40012, 1),
-                           MAKEWPARAM(40020, 1)};
+  const WPARAM values[] = {
+      40019, 40011, 40022, 0, MAKEWPARAM(40015, 1), MAKEWPARAM(40012, 1), MAKEWPARAM(40020, 1)};
   for (WPARAM value : values) {
     BoxAnswerer boxes;
     standin::testing::BeginDrawTrace();

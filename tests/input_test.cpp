@@ -225,10 +225,34 @@ TEST_F(Input, KeypadKeysZoomAndOtherKeysDoNothing) {
         for (int i = 0; i < 6; ++i) KeyClick(Qt::Key_Minus, Qt::KeypadModifier, "-");
       },
       [&] {
-        EXPECT_GT(game.scale, 0.0) << "six steps of 0.1 below 0.6 leave about 2.8e-17, not 0";
-        EXPECT_LT(game.scale, 1e-15);
+        EXPECT_EQ(game.scale, 0.001) << "six steps down from 0.6 stop at the smallest scale";
+        EXPECT_GT(*game.MapX(game.room_width), *game.MapX(0)) << "the plan stays upright";
+        KeyClick(Qt::Key_Minus, Qt::KeypadModifier, "-");
+        Wheel(-120);
       },
+      [&] {
+        EXPECT_EQ(game.scale, 0.001);
+        Wheel(120);
+      },
+      [&] { EXPECT_DOUBLE_EQ(game.scale, 0.001 + 0.01); },
   });
+}
+
+TEST_F(Input, ZoomingOutLeavesAScaleBelowTheSmallestAsItIs) {
+  for (const double loaded : {1e-5, 0.0, -0.5}) {
+    SCOPED_TRACE(loaded);
+    ScriptedGame game;
+    game.steps = {
+        [&] {
+          game.scale = loaded;
+          KeyClick(Qt::Key_Minus, Qt::KeypadModifier, "-");
+          Wheel(-120);
+        },
+        [&] { EXPECT_EQ(game.scale, loaded); },
+    };
+    ASSERT_EQ(RunGame(game), 0);
+    EXPECT_EQ(game.StepsRun(), 2u);
+  }
 }
 
 TEST_F(Input, EscapeAsksBeforeClosing) {

@@ -37,6 +37,15 @@ static_assert(std::is_same_v<decltype(&MessageBoxW), int(WINAPI*)(HWND, LPCWSTR,
 static_assert(std::is_same_v<decltype(&MultiByteToWideChar),
                              int(WINAPI*)(UINT, DWORD, LPCCH, int, LPWSTR, int)>);
 
+// The dialog calls: INT_PTR is pointer-sized, and the texts are wide.
+static_assert(std::is_same_v<INT_PTR, long long>);
+static_assert(std::is_same_v<decltype(&DialogBoxParamW),
+                             INT_PTR(WINAPI*)(HINSTANCE, LPCWSTR, HWND, DLGPROC, LPARAM)>);
+static_assert(std::is_same_v<DLGPROC, INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM)>);
+static_assert(std::is_same_v<decltype(&GetDlgItemTextW), UINT(WINAPI*)(HWND, int, LPWSTR, int)>);
+static_assert(std::is_same_v<decltype(&SetDlgItemTextW), BOOL(WINAPI*)(HWND, int, LPCWSTR)>);
+static_assert(WM_INITDIALOG == 0x0110 && WM_NEXTDLGCTL == 0x0028 && EN_CHANGE == 0x0300);
+
 // A cursor handle is an icon handle.
 static_assert(std::is_same_v<HCURSOR, HICON>);
 

@@ -24,6 +24,7 @@ typedef unsigned int ULONG;
 typedef long long LONG_PTR;
 typedef unsigned long long UINT_PTR;
 typedef unsigned long long ULONG_PTR;
+typedef long long INT_PTR;
 typedef ULONG_PTR SIZE_T;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
@@ -64,6 +65,7 @@ typedef struct HDC__* HDC;
 typedef void* HGDIOBJ;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct tagPOINT {
   LONG x;
@@ -149,6 +151,7 @@ typedef tagPAINTSTRUCT PAINTSTRUCT;
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
 #define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
 
 // Messages
@@ -163,11 +166,13 @@ typedef tagPAINTSTRUCT PAINTSTRUCT;
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_GETMINMAXINFO 0x0024
+#define WM_NEXTDLGCTL 0x0028
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
+#define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
@@ -263,6 +268,10 @@ typedef tagPAINTSTRUCT PAINTSTRUCT;
 #define IDYES 6
 #define IDNO 7
 
+// Notifications in WM_COMMAND's high word.
+#define BN_CLICKED 0
+#define EN_CHANGE 0x0300
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -304,6 +313,16 @@ BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// Modal dialogs from DIALOGEX resources with static text, edit controls and
+// push buttons. SendMessageA to a dialog handles WM_NEXTDLGCTL with a control
+// handle (lParam TRUE) and passes anything else to the dialog procedure.
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR template_name, HWND owner,
+                               DLGPROC dialog_proc, LPARAM init_param);
+BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
+HWND WINAPI GetDlgItem(HWND dialog, int id);
+UINT WINAPI GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int max_count);
+BOOL WINAPI SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 
 // Code page 1251 only, flags 0. A length of -1 reads up to and including the
 // terminator; a wide length of 0 asks for the number of code units needed.

@@ -1,26 +1,13 @@
 #include "win32_menu_bar.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "win32_menu_resource.h"
+#include "win32_resources.h"
 
 namespace standin {
 
 namespace {
-
-std::optional<std::vector<MenuItem>> FindMenuResource(WORD id) {
-  QDirIterator files(QStringLiteral(":/win32"), {QStringLiteral("*.rc")}, QDir::Files,
-                     QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    QFile file(files.next());
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    if (auto items = FindMenuInSource(QString::fromUtf8(file.readAll()), id)) return items;
-  }
-  return std::nullopt;
-}
 
 // The bar and its popups are filled alike.
 template <class Menu>

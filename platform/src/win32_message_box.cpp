@@ -8,6 +8,7 @@
 #include "application.h"
 #include "win32_box_frame.h"
 #include "win32_codepage.h"
+#include "win32_dialog.h"
 #include "win32_queue.h"
 #include "win32_top_level.h"
 #include "win32_window.h"
@@ -53,13 +54,15 @@ class Registered {
 
 int ShowBox(HWND owner, const QString& text, const QString& caption, UINT type) {
   EnsureQtApplication();
+  // A box may belong to a window or to a dialog.
   const Window* owner_window = LiveWindow(owner);
-  if (owner && !owner_window) return 0;
+  QWidget* owner_widget = owner_window ? owner_window->top.data() : LiveDialogWidget(owner);
+  if (owner && !owner_widget) return 0;
   const UINT buttons = type & kButtonsMask;
   if (buttons != MB_OK && buttons != MB_YESNO) return 0;
 
   // On the heap: destroying the owner from a message handled below deletes the box with it.
-  QPointer<QMessageBox> box = new QMessageBox(owner_window ? owner_window->top : nullptr);
+  QPointer<QMessageBox> box = new QMessageBox(owner_widget);
   box->setIcon(QMessageBox::NoIcon);
   box->setWindowTitle(caption);
   box->setTextFormat(Qt::PlainText);
@@ -76,7 +79,7 @@ int ShowBox(HWND owner, const QString& text, const QString& caption, UINT type) 
     box->installEventFilter(new AnswerRequired(box));
     state.buttons = {{IDYES, yes}, {IDNO, no}};
   }
-  box->setWindowModality(owner_window ? Qt::WindowModal : Qt::ApplicationModal);
+  box->setWindowModality(owner_widget ? Qt::WindowModal : Qt::ApplicationModal);
   DressAsPlatformBox(*box);
   const Registered registered(&state);
   box->show();

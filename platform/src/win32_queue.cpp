@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "application.h"
+#include "win32_dialog.h"
 #include "win32_top_level.h"
 #include "win32_window.h"
 
@@ -130,7 +131,7 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   standin::Window* target = LiveWindow(window);
-  if (!target) return 0;
+  if (!target) return standin::SendDialogMessage(window, message, wParam, lParam);
   return target->window_class.procedure(window, message, wParam, lParam);
 }
 

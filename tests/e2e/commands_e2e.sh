@@ -1,5 +1,5 @@
 # The real binary under Xvfb, driven with real X input: pan and row drags,
-# wheel and keypad zoom, the menu's commands with their boxes, and closing.
+# wheel and keypad zoom, the menu's commands with their boxes and dialogs, and closing.
 source "$(dirname "$0")/lib.sh"
 binary=$(realpath "$1")
 
@@ -76,18 +76,19 @@ choose_file_item 3
 e2e_answer_box "Сохранено" Return
 [ "$(head -c 4 "$WORKDIR/123.bmp" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || e2e_fail "123.bmp holds no PNG data"
 
-# The settings items do nothing: no box, the plan file unchanged after a save.
+# Each settings item opens its dialog; Escape closes it and the plan stays.
 before=$(md5sum < "$save")
-for n in 1 2 3; do
+n=0
+for caption in "Комната" "Доска" "Кол-во шагов"; do
+  n=$((n + 1))
   xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
   sleep 0.3
   # Moving to the next menu with Right highlights its first item.
   xdotool key --delay 80 Right $(printf 'Down %.0s' $(seq 2 "$n")) Return
-  sleep 0.5
-  [ -z "$(e2e_boxes)" ] || e2e_fail "settings item $n showed a box"
+  e2e_answer_box "$caption" Escape
 done
 save_plan
-[ "$(md5sum < "$save")" = "$before" ] || e2e_fail "a settings item changed the plan"
+[ "$(md5sum < "$save")" = "$before" ] || e2e_fail "a settings dialog left with Escape changed the plan"
 
 # Help items.
 xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1

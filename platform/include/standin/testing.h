@@ -8,6 +8,8 @@
 
 #include <gdiplus.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,25 @@ class BoxAnswerer {
   BoxAnswerer(const BoxAnswerer&) = delete;
   BoxAnswerer& operator=(const BoxAnswerer&) = delete;
   const std::vector<ShownBox>& shown() const;
+};
+
+// ---- Dialogs -------------------------------------------------------------------
+
+// While it lives, runs its steps one at a time, each once a dialog opened by
+// DialogBoxParamW is the active modal window and was already so at the poll
+// before, so that what it does lands as a user's keys and clicks would. A step
+// gets the dialog's widget.
+class DialogDriver {
+ public:
+  explicit DialogDriver(std::vector<std::function<void(QWidget* dialog)>> steps);
+  ~DialogDriver();
+  DialogDriver(const DialogDriver&) = delete;
+  DialogDriver& operator=(const DialogDriver&) = delete;
+  size_t StepsRun() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace standin::testing
