@@ -26,6 +26,7 @@ class CGame : public CDirect {
   void OnMouseWheel(WPARAM wParam, LPARAM lParam) override;
   void OnMouseMove(WPARAM wParam, LPARAM lParam) override;
   void OnKeyUp(WPARAM wParam, LPARAM lParam) override;
+  void OnKeyDown(WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam) override;
   void OnSize(WPARAM wParam, LPARAM lParam) override;
@@ -90,4 +91,7 @@ class CGame : public CDirect {
   // Whether every joint and label from `first` to `end` (not empty) fits and maps.
   bool JointsMapInRange(const LaidRow& row, int64_t first, int64_t end, int64_t number_below) const;
   void ConfirmClose();
+  // Escape was pressed in this window: the release that a dialog or box
+  // closed by the press leaves to the window asks nothing.
+  bool escape_pressed = false;
 };

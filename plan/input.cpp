@@ -1,5 +1,7 @@
 // Pointer and keyboard input: pan with the left button, move a slot's offset
 // with the right button, zoom with the wheel and the keypad's plus and minus.
+#include <utility>
+
 #include "core/int32_range.h"
 #include "core/plan_limits.h"
 #include "plan/game.h"
@@ -29,10 +31,14 @@ int32_t SaturatingAdd(int32_t value, int64_t delta, int64_t limit) {
 
 }  // namespace
 
+void CGame::OnKeyDown(WPARAM wParam, LPARAM) {
+  if (wParam == VK_ESCAPE) escape_pressed = true;
+}
+
 void CGame::OnKeyUp(WPARAM wParam, LPARAM) {
   switch (wParam) {
     case VK_ESCAPE:
-      ConfirmClose();
+      if (std::exchange(escape_pressed, false)) ConfirmClose();
       break;
     case VK_ADD:
       scale = Zoomed(scale, kKeyZoomStep);

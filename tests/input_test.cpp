@@ -275,6 +275,18 @@ TEST_F(Input, EscapeAsksBeforeClosing) {
   EXPECT_FALSE(std::filesystem::exists("save.txt")) << "nothing is saved on the way out";
 }
 
+// A box or dialog closed by Escape's press leaves its release to the window.
+TEST_F(Input, AnEscapeReleaseWithoutItsPressAsksNothing) {
+  BoxAnswerer boxes;
+  Run({
+      [] {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(Client(), &release);
+      },
+      [&] { EXPECT_TRUE(boxes.shown().empty()); },
+  });
+}
+
 TEST_F(Input, WindowKeepsItsMinimumTrackingSize) {
   MINMAXINFO info{};
   info.ptMaxSize = {1234, 567};

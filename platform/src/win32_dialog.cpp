@@ -286,7 +286,8 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE, LPCWSTR template_name, HWND owner, DLG
   dialog.widget->setWindowModality(Qt::WindowModal);
 
   standin::Control* first = standin::FirstTabStop(dialog);
-  const LPARAM first_handle = reinterpret_cast<LPARAM>(first ? standin::ControlHandle(*first) : nullptr);
+  const LPARAM first_handle =
+      reinterpret_cast<LPARAM>(first ? standin::ControlHandle(*first) : nullptr);
   const bool focus_first = dialog_proc(handle, WM_INITDIALOG, first_handle, init_param) != FALSE;
   if (!dialog.ended && dialog.widget) {
     dialog.widget->show();
@@ -307,6 +308,8 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE, LPCWSTR template_name, HWND owner, DLG
   }
   const INT_PTR result = dialog.ended ? dialog.result : 0;
   standin::RetireDialog(dialog);
+  // As on the platform, the owner is the active window again once its dialog has gone.
+  if (QWidget* still_there = standin::OwnerWidget(owner)) still_there->activateWindow();
   return result;
 }
 
@@ -315,7 +318,6 @@ BOOL WINAPI EndDialog(HWND handle, INT_PTR result) {
   if (!dialog || dialog->ended) return FALSE;
   dialog->ended = true;
   dialog->result = result;
-  if (dialog->widget) dialog->widget->hide();
   return TRUE;
 }
 

@@ -78,14 +78,14 @@ e2e_answer_box "Сохранено" Return
 
 # Each settings item opens its dialog; Escape closes it and the plan stays.
 before=$(md5sum < "$save")
-n=0
+downs=""
 for caption in "Комната" "Доска" "Кол-во шагов"; do
-  n=$((n + 1))
   xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
   sleep 0.3
   # Moving to the next menu with Right highlights its first item.
-  xdotool key --delay 80 Right $(printf 'Down %.0s' $(seq 2 "$n")) Return
+  xdotool key --delay 80 Right $downs Return
   e2e_answer_box "$caption" Escape
+  downs="$downs Down"
 done
 save_plan
 [ "$(md5sum < "$save")" = "$before" ] || e2e_fail "a settings dialog left with Escape changed the plan"
