@@ -228,6 +228,8 @@ SettingsResult<SlotsSettings> ApplySlots(const PlanValues& plan, const SlotsEntr
   const int64_t min_piece = reader.Read(SettingsField::kMinPiece, entry.min_piece, kRuleRange);
   const int64_t min_stagger =
       reader.Read(SettingsField::kMinStagger, entry.min_stagger, kRuleRange);
+  const int64_t shortest_carried =
+      reader.Read(SettingsField::kShortestCarried, entry.shortest_carried, kRuleRange);
   if (reader.problem()) return *reader.problem();
   SlotsSettings settings{plan,
                          {.min_piece = min_piece,
@@ -235,6 +237,7 @@ SettingsResult<SlotsSettings> ApplySlots(const PlanValues& plan, const SlotsEntr
                           .min_last_row = LayingRules{}.min_last_row,
                           .min_two_apart = std::nullopt}};
   settings.plan.row_offsets.assign(offsets.begin(), offsets.end());
+  settings.plan.shortest_carried = static_cast<int32_t>(shortest_carried);
   settings.plan = WithSlots(std::move(settings.plan), slots);
   if (PlanFitsLimits(settings.plan)) return settings;
   int64_t widest = 0;

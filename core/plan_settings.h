@@ -26,6 +26,7 @@ enum class SettingsField {
   kOffsets,
   kMinPiece,
   kMinStagger,
+  kShortestCarried,
 };
 
 struct WholeRange {
@@ -54,7 +55,7 @@ struct PlankEntry {
   std::string width, length;
 };
 struct SlotsEntry {
-  std::string slot_count, offsets, min_piece, min_stagger;
+  std::string slot_count, offsets, min_piece, min_stagger, shortest_carried;
 };
 
 // The plan, and the rules the slots are checked against.

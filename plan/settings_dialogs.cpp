@@ -39,6 +39,8 @@ int ControlOf(SettingsField field) {
       return IDC_MIN_PIECE;
     case SettingsField::kMinStagger:
       return IDC_MIN_STAGGER;
+    case SettingsField::kShortestCarried:
+      return IDC_SHORTEST_CARRIED;
   }
   return 0;
 }
@@ -61,8 +63,8 @@ void WriteLine(HWND dialog, int id, const WideText& text) {
 
 // The box names the field and its range; the focus goes back to the field
 // with its text selected, so that typing replaces it.
-void Refuse(HWND dialog, const FieldProblem& problem, const WCHAR* caption) {
-  MessageBoxW(dialog, ProblemText(problem).c_str(), caption, MB_OK);
+void Refuse(HWND dialog, const FieldProblem& problem) {
+  MessageBoxW(dialog, ProblemText(problem).c_str(), WIDE("Неверное значение"), MB_OK);
   SendMessageA(dialog, WM_NEXTDLGCTL,
                reinterpret_cast<WPARAM>(GetDlgItem(dialog, ControlOf(problem.field))), TRUE);
 }
@@ -70,7 +72,6 @@ void Refuse(HWND dialog, const FieldProblem& problem, const WCHAR* caption) {
 // What one dialog reads from its fields and what it shows of them.
 struct SettingsDialog {
   CGame* game = nullptr;
-  const WCHAR* caption = nullptr;
   void (*fill)(HWND dialog, const CGame& game) = nullptr;
   // The plan the fields make, or what is wrong with them.
   SettingsResult<PlanValues> (*read)(HWND dialog, const CGame& game) = nullptr;
@@ -119,13 +120,16 @@ void FillSlots(HWND dialog, const CGame& game) {
   WriteField(dialog, IDC_SLOT_OFFSETS, OffsetsText(game.row_offsets));
   WriteField(dialog, IDC_MIN_PIECE, std::to_string(kDefaultMinPiece));
   WriteField(dialog, IDC_MIN_STAGGER, std::to_string(kDefaultMinStagger));
+  WriteField(dialog, IDC_SHORTEST_CARRIED, std::to_string(game.shortest_carried));
 }
 
 SettingsResult<SlotsSettings> ReadSlotSettings(HWND dialog, const CGame& game) {
-  return ApplySlots(game.CurrentPlan(), {.slot_count = ReadField(dialog, IDC_SLOT_COUNT),
-                                         .offsets = ReadField(dialog, IDC_SLOT_OFFSETS),
-                                         .min_piece = ReadField(dialog, IDC_MIN_PIECE),
-                                         .min_stagger = ReadField(dialog, IDC_MIN_STAGGER)});
+  return ApplySlots(game.CurrentPlan(),
+                    {.slot_count = ReadField(dialog, IDC_SLOT_COUNT),
+                     .offsets = ReadField(dialog, IDC_SLOT_OFFSETS),
+                     .min_piece = ReadField(dialog, IDC_MIN_PIECE),
+                     .min_stagger = ReadField(dialog, IDC_MIN_STAGGER),
+                     .shortest_carried = ReadField(dialog, IDC_SHORTEST_CARRIED)});
 }
 
 SettingsResult<PlanValues> ReadSlots(HWND dialog, const CGame& game) {
@@ -147,7 +151,7 @@ void ShowSlots(HWND dialog, const CGame& game) {
 void FitOffsetsField(HWND dialog, const CGame& game) {
   const SettingsResult<SlotsSettings> read = ReadSlotSettings(dialog, game);
   if (const auto* problem = std::get_if<FieldProblem>(&read)) {
-    Refuse(dialog, *problem, WIDE("Кол-во шагов"));
+    Refuse(dialog, *problem);
     return;
   }
   const FitOutcome fitted = FitSlots(std::get<SlotsSettings>(read));
@@ -161,7 +165,7 @@ void FitOffsetsField(HWND dialog, const CGame& game) {
 void Accept(HWND dialog, SettingsDialog& settings) {
   SettingsResult<PlanValues> read = settings.read(dialog, *settings.game);
   if (const auto* problem = std::get_if<FieldProblem>(&read)) {
-    Refuse(dialog, *problem, settings.caption);
+    Refuse(dialog, *problem);
     return;
   }
   settings.game->ApplySettings(std::move(std::get<PlanValues>(read)));
@@ -209,17 +213,11 @@ void ShowSettings(SettingsDialog settings, int resource) {
 
 }  // namespace
 
-void CGame::EditRoom() {
-  ShowSettings({this, WIDE("Комната"), FillRoom, ReadRoom, ShowRoom}, IDD_ROOM);
-}
+void CGame::EditRoom() { ShowSettings({this, FillRoom, ReadRoom, ShowRoom}, IDD_ROOM); }
 
-void CGame::EditPlank() {
-  ShowSettings({this, WIDE("Доска"), FillPlank, ReadPlank, nullptr}, IDD_PLANK);
-}
+void CGame::EditPlank() { ShowSettings({this, FillPlank, ReadPlank, nullptr}, IDD_PLANK); }
 
-void CGame::EditSlots() {
-  ShowSettings({this, WIDE("Кол-во шагов"), FillSlots, ReadSlots, ShowSlots}, IDD_SLOTS);
-}
+void CGame::EditSlots() { ShowSettings({this, FillSlots, ReadSlots, ShowSlots}, IDD_SLOTS); }
 
 void CGame::ApplySettings(PlanValues plan) {
   const ClientSize client{static_cast<double>(g_clientWidth), static_cast<double>(g_clientHeight)};

@@ -31,6 +31,8 @@ const WCHAR* FieldName(SettingsField field) {
       return WIDE("Кратчайший отрезок");
     case SettingsField::kMinStagger:
       return WIDE("Ближайшие стыки");
+    case SettingsField::kShortestCarried:
+      return WIDE("Кратчайший обрезок для следующего ряда");
   }
   return WIDE("");
 }

@@ -92,7 +92,7 @@ TEST(PlanSettings, OffsetsListsAndCounts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.count) + " / " + c.offsets);
-    const auto read = ApplySlots(DefaultPlan(), {c.count, c.offsets, "300", "300"});
+    const auto read = ApplySlots(DefaultPlan(), {c.count, c.offsets, "300", "300", "0"});
     if (!c.expected) {
       ASSERT_TRUE(std::holds_alternative<FieldProblem>(read));
       EXPECT_EQ(std::get<FieldProblem>(read).field, SettingsField::kOffsets);
@@ -106,17 +106,18 @@ TEST(PlanSettings, OffsetsListsAndCounts) {
 }
 
 TEST(PlanSettings, TheRulesComeFromTheirFields) {
-  const auto read = ApplySlots(DefaultPlan(), {"2", "0 0", "250", "0"});
+  const auto read = ApplySlots(DefaultPlan(), {"2", "0 0", "250", "0", "90"});
   ASSERT_TRUE(std::holds_alternative<SlotsSettings>(read));
   EXPECT_EQ(std::get<SlotsSettings>(read).rules.min_piece, 250);
   EXPECT_EQ(std::get<SlotsSettings>(read).rules.min_stagger, 0);
-  const auto negative = ApplySlots(DefaultPlan(), {"2", "0 0", "-1", "0"});
+  EXPECT_EQ(std::get<SlotsSettings>(read).plan.shortest_carried, 90);
+  const auto negative = ApplySlots(DefaultPlan(), {"2", "0 0", "-1", "0", "0"});
   ASSERT_TRUE(std::holds_alternative<FieldProblem>(negative));
   EXPECT_EQ(std::get<FieldProblem>(negative).field, SettingsField::kMinPiece);
 }
 
 TEST(PlanSettings, FitGivesOffsetsWithTheReportsMarginOrWhyNot) {
-  const auto read = ApplySlots(DefaultPlan(), {"3", "0", "300", "300"});
+  const auto read = ApplySlots(DefaultPlan(), {"3", "0", "300", "300", "0"});
   ASSERT_TRUE(std::holds_alternative<SlotsSettings>(read));
   SlotsSettings settings = std::get<SlotsSettings>(read);
   const FitOutcome fitted = FitSlots(settings);
