@@ -1,40 +1,22 @@
 #include <windows.h>
 
 #include "core/replace_file.h"
+#include "core/windows_file.h"
 #include "core/windows_path.h"
+#include "core/write_in_place.h"
 
 namespace {
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
 bool FlushToDisk(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool flushed = FlushFileBuffers(file);
-  CloseHandle(file);
-  return flushed;
+  const Handle file = OpenFile(path, GENERIC_WRITE, OPEN_EXISTING);
+  return file.valid() && FlushFileBuffers(file.get());
 }
 
 bool HasOtherLinks(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const Handle file = OpenFile(path, 0, OPEN_EXISTING);
   BY_HANDLE_FILE_INFORMATION information{};
-  const bool linked =
-      GetFileInformationByHandle(file, &information) && information.nNumberOfLinks > 1;
-  CloseHandle(file);
-  return linked;
-}
-
-// Made empty here so that the writer's failure to create it is told apart
-// from its failure to write.
-bool CreateEmpty(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  return file.valid() && GetFileInformationByHandle(file.get(), &information) &&
+         information.nNumberOfLinks > 1;
 }
 
 }  // namespace
@@ -48,7 +30,7 @@ bool ReplaceFileContents(const std::string& path,
   constexpr DWORD kRefused =
       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
   if (exists && (attributes & kRefused)) return false;
-  const auto write_in_place = [&] { return write(path) && FlushToDisk(target); };
+  const auto write_in_place = [&] { return WriteInPlace(path, write); };
   // A link is written through to its target, and a file with other names
   // keeps them, both in place.
   if (exists && ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || HasOtherLinks(target))) {

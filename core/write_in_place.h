@@ -8,15 +8,19 @@
 // on the disk: beside it as "<name>~" where that name is free and the folder
 // allows, otherwise as the first free of "<name>~", "<name>~2" to "<name>~9"
 // in the user's cache folder ($XDG_CACHE_HOME/tessavo, by default
-// ~/.cache/tessavo). The copy goes once the new bytes and size are on the
-// disk. A failed write puts the old bytes back and then removes the copy;
-// only where that fails too, or the process is killed meanwhile, is it left.
+// ~/.cache/tessavo; on Windows %LOCALAPPDATA%\Tessavo). The copy goes once
+// the new bytes and size are on the disk. A failed write puts the old bytes back and then removes
+// the copy; only where that fails too, or the process is killed meanwhile, is it left.
 #pragma once
 
 #include <functional>
 #include <string>
 
-// directory is the open folder of the file called name; write fills the path
-// it is given, as ReplaceFileContents' writer does.
+// write fills the path it is given, as ReplaceFileContents' writer does.
+#ifdef _WIN32
+bool WriteInPlace(const std::string& path, const std::function<bool(const std::string&)>& write);
+#else
+// directory is the open folder of the file called name.
 bool WriteInPlace(int directory, const std::string& name,
                   const std::function<bool(const std::string&)>& write);
+#endif
