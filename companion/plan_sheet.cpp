@@ -66,6 +66,8 @@ Table CutTable(const std::vector<SlotCuts>& cuts) {
       .anchors = {Anchor::kStart, Anchor::kEnd, Anchor::kEnd, Anchor::kEnd},
   };
   for (const SlotCuts& slot : cuts) {
+    // The slots of a plan with more slots than rows have nothing to cut.
+    if (slot.pieces.empty() && slot.left_over.empty()) continue;
     table.lines.push_back({.heading = true, .cells = {Say("slot {}", slot.slot)}});
     for (const CutPiece& piece : slot.pieces) {
       table.lines.push_back(

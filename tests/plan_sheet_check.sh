@@ -97,7 +97,7 @@ cut_line = re.compile(r"\d+/(\d+|extra) \d+ (\d+|spare)( \d+)?$")
 shown = [l for t in texts if "Cut list" in t for l in t.splitlines() if cut_line.match(l)]
 assert shown == want_cuts, next(((a, b) for a, b in zip(shown, want_cuts) if a != b), (len(shown), len(want_cuts)))
 slots = [l for t in texts if "Cut list" in t for l in t.splitlines() if re.fullmatch(r"slot \d+", l)]
-assert slots == ["slot %d" % s for s in range(len(d["offsets"]))], slots
+assert slots == ["slot %d" % s for s in sorted({int(c["slot"]) for c in cuts})], slots
 print("%s: %d pages, %d rows, %d cut list lines" % (pdf, pages, len(laying), len(shown)))
 
 # The drawing: labels lie on their own rows and planks, and apart.
@@ -235,6 +235,7 @@ ls -l hall.pdf big.pdf | awk '{print $9 ": " $5 " bytes"}'
 # The sizes block's slots line is cut where the page ends, however many slots.
 "$plan" new --room 3250x2780 --plank 194x1215 --slots 1000 -o slots.txt >/dev/null
 run 0 sheet slots.txt -o slots.pdf
+check_pdf slots.pdf slots.txt
 pdftotext -raw -f 1 -l 1 slots.pdf - | grep -q "^1000 slots, offsets 0 0 0 .*…$" || fail "the slots line of 1000 slots"
 odd=$'a&b<c> "\xff".txt'
 cp save.txt "$odd"
