@@ -4,6 +4,7 @@
 // and its number. PDF holds every page; SVG holds one.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ struct SheetRequest {
   int64_t page = 1;  // the page an SVG holds, from 1
 };
 
-// PDF for a file named *.pdf, SVG for any other name.
+// PDF for a file named *.pdf (in any case), SVG for any other name.
 inline SheetFormat SheetFormatOf(const std::string& file) {
-  return file.ends_with(".pdf") ? SheetFormat::kPdf : SheetFormat::kSvg;
+  std::string end = file.substr(file.size() < 4 ? 0 : file.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".pdf" ? SheetFormat::kPdf : SheetFormat::kSvg;
 }
 // What the sheet command writes, for its help, and the file it writes unless told.
 std::string SheetHelp();

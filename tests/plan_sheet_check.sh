@@ -186,8 +186,8 @@ says err "plan.pdf exists; give --force to replace it"
 cmp -s plan.pdf first.pdf || fail "an existing sheet was changed without --force"
 run 0 sheet --min-piece 100 --force
 check_pdf plan.pdf save.txt --min-piece 100
-run 0 sheet - -o stdin.pdf <save.txt
-check_pdf stdin.pdf -
+run 0 sheet - -o stdin.PDF <save.txt
+check_pdf stdin.PDF -
 run 2 sheet missing.txt -o missing.pdf
 says err "tessavo-plan: missing.txt: No such file or directory"
 [ ! -e missing.pdf ] || fail "a sheet was written for a missing plan"
