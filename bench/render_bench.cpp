@@ -136,10 +136,12 @@ BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
-  // Wall time: a frame is as long as the user waits for it, whatever runs it.
+  // Wall time: a frame is as long as the user waits for it, whatever runs it;
+  // CPU time of all the process's threads: what the frame costs the machine.
   for (const BenchPlan& plan : kBenchPlans) {
     benchmark::RegisterBenchmark((std::string("BM_Render/") + plan.name).c_str(), BM_Render, plan)
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
   }
   // The most slots: in the default room, most of them past the right wall, and

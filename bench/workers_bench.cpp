@@ -11,20 +11,24 @@ namespace {
 void BM_ShareWork(benchmark::State& state) {
   const int tasks = static_cast<int>(state.range(0));
   std::atomic<int> sink = 0;
-  for (auto _ : state) standin::ShareWork(tasks, [&sink](int i) { sink += i; });
+  for (auto _ : state) {
+    if (!standin::ShareWork(tasks, [&sink](int i) { sink += i; })) state.SkipWithError("failed");
+  }
   benchmark::DoNotOptimize(sink.load());
 }
 
 // Handed over, shared out from behind and waited for, as a batch is.
 void BM_ShareWorkFromBehind(benchmark::State& state) {
-  std::atomic<int> sink = 0;
+  std::atomic<int> sink = 0, failed = 0;
   for (auto _ : state) {
-    standin::RunInBackground([&sink] {
-      standin::ShareWork(30, [&sink](int i) { sink += i; });
-      standin::ShareWork(30, [&sink](int i) { sink += i; });
+    standin::RunInBackground([&sink, &failed] {
+      for (int job = 0; job < 2; ++job) {
+        if (!standin::ShareWork(30, [&sink](int i) { sink += i; })) ++failed;
+      }
     });
     standin::WaitForBackground();
   }
+  if (failed != 0) state.SkipWithError("failed");
   benchmark::DoNotOptimize(sink.load());
 }
 

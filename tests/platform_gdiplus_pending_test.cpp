@@ -125,20 +125,120 @@ class Pending : public GdiplusSuite {
   GpStringFormat* vertical = nullptr;
 };
 
-class PendingScene : public Pending, public ::testing::WithParamInterface<int> {};
+// Batches drawn each way since the start.
+struct Drawn {
+  size_t in_order = standin::testing::BatchesDrawnInOrder();
+  size_t in_bands = standin::testing::BatchesDrawnInBands();
+  size_t behind = standin::testing::BatchesDrawnBehind();
+  Drawn Since(const Drawn& before) const {
+    Drawn since = *this;
+    since.in_order -= before.in_order, since.in_bands -= before.in_bands;
+    since.behind -= before.behind;
+    return since;
+  }
+};
+
+// A scene of so many calls that its kept items take one way of drawing them,
+// from the sizes that decide it. About 9 calls in 10 keep an item.
+struct Way {
+  const char* name;
+  int (*calls)(const standin::testing::KeptDrawingSizes&);
+  bool (*took)(const Drawn&);
+};
+
+class PendingScene : public Pending, public ::testing::WithParamInterface<Way> {};
 
 TEST_P(PendingScene, LeavesThePixelsOfDrawingEachCallInTurn) {
+  const int calls = GetParam().calls(standin::testing::KeptDrawingThresholds());
+  const Drawn before;
   Canvas canvas(kWidth, kHeight);
-  DrawScene(canvas, font, GetParam(), brushes);
-  EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(GetParam(), brushes));
+  DrawScene(canvas, font, calls, brushes);
+  const std::vector<ARGB> kept = canvas.Pixels();
+  const Drawn drawn = Drawn().Since(before);
+  EXPECT_EQ(kept, DrawnOneByOne(calls, brushes));
+  if (standin::testing::DrawingThreads() > 1) {
+    EXPECT_TRUE(GetParam().took(drawn))
+        << calls << " calls: " << drawn.in_order << " in order, " << drawn.in_bands << " in bands, "
+        << drawn.behind << " behind";
+  }
 }
 
 // Drawn at once; kept and drawn in order; kept and shared out; a batch and a
 // short rest after it; and past the first few batches, while they are drawn
 // behind the calls, glyphs never seen before keep coming, so those batches
 // wait to be learnt.
-INSTANTIATE_TEST_SUITE_P(Sizes, PendingScene, ::testing::Values(300, 5000, 30000, 42000, 150000),
-                         [](const auto& info) { return std::to_string(info.param) + "Items"; });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PendingScene,
+    ::testing::Values(
+        Way{"DrawnAtOnce", [](const auto& sizes) { return sizes.drawn_at_once * 3 / 10; },
+            [](const Drawn& drawn) { return drawn.in_order + drawn.in_bands + drawn.behind == 0; }},
+        Way{"KeptAndDrawnInOrder",
+            [](const auto& sizes) { return sizes.drawn_at_once + sizes.in_bands_from / 2; },
+            [](const Drawn& drawn) { return drawn.in_order == 1 && drawn.in_bands == 0; }},
+        Way{"KeptAndSharedOut",
+            [](const auto& sizes) {
+              return sizes.drawn_at_once + (sizes.in_bands_from + sizes.batch_items) * 3 / 5;
+            },
+            [](const Drawn& drawn) { return drawn.in_bands == 1 && drawn.in_order == 0; }},
+        Way{"ABatchAndAShortRest",
+            [](const auto& sizes) {
+              return sizes.drawn_at_once +
+                     (sizes.batch_items + 4 * sizes.in_bands_after_batches_from) * 6 / 5;
+            },
+            [](const Drawn& drawn) {
+              return drawn.in_bands + drawn.behind == 2 && drawn.in_order == 0;
+            }},
+        Way{"BatchesBehindTheCalls", [](const auto& sizes) { return sizes.batch_items * 9 / 2; },
+            [](const Drawn& drawn) { return drawn.in_bands + drawn.behind >= 4; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Kept drawing that fails: sharing a batch out (behind the calls or on the
+// drawing thread) falls back to drawing it in order, with the same pixels;
+// when drawing in order fails as well, the read that drew it reports
+// OutOfMemory, and the bitmap goes on drawing after it.
+struct Failure {
+  const char* name;
+  int calls;
+  int failing_shares, failing_orders;
+  size_t in_order;  // batches drawn in order
+  Status read;      // what reading the pixels returns
+};
+
+class PendingFailure : public Pending, public ::testing::WithParamInterface<Failure> {
+ protected:
+  ~PendingFailure() override { standin::testing::ResetFaults(); }
+};
+
+TEST_P(PendingFailure, FallsBackToDrawingInOrderOrReportsOutOfMemory) {
+  const Failure& failure = GetParam();
+  const int calls = failure.calls * standin::testing::KeptDrawingThresholds().batch_items / 10;
+  Canvas canvas(kWidth, kHeight);
+  standin::testing::FailKeptDrawing(failure.failing_shares, failure.failing_orders);
+  const Drawn before;
+  DrawScene(canvas, font, calls, brushes);
+  ARGB pixel = 0;
+  EXPECT_EQ(GdipBitmapGetPixel(canvas.bitmap, 0, 0, &pixel), failure.read);
+  const Drawn drawn = Drawn().Since(before);
+  standin::testing::ResetFaults();
+  if (standin::testing::DrawingThreads() > 1) {
+    EXPECT_EQ(drawn.in_order, failure.in_order);
+  }
+  if (failure.read == Ok) {
+    EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(calls, brushes));
+  }
+  ASSERT_EQ(GdipGraphicsClear(canvas.graphics, kWhite), Ok);
+  DrawScene(canvas, font, calls, brushes);
+  EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(calls, brushes));
+}
+
+// Calls in tenths of a batch.
+INSTANTIATE_TEST_SUITE_P(Failures, PendingFailure,
+                         ::testing::Values(Failure{"OneRunOfABatch", 8, 1, 0, 0, Ok},
+                                           Failure{"EverySharingOut", 45, 1 << 20, 0, 5, Ok},
+                                           Failure{"DrawingInOrder", 2, 0, 1, 1, OutOfMemory},
+                                           Failure{"SharingOutThenInOrder", 8, 1 << 20, 1 << 20, 1,
+                                                   OutOfMemory}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A frame again, as a drag draws it: its glyphs are known, so its full
 // batches are drawn behind the calls, but for one label in a colour not seen

@@ -6,10 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+#include <time.h>
+
 #include "gdiplus_workers.h"
+#include "gdiplus_workers_processors.h"
 
 namespace {
 
@@ -21,10 +26,11 @@ using standin::WorkerCount;
 // own vector: a task run through an earlier job's function would miss it.
 bool EachTaskRanOnce(int count, std::chrono::microseconds pause = {}) {
   auto hits = std::make_unique<std::vector<std::atomic<int>>>(count);
-  ShareWork(count, [&hits, pause](int i) {
+  const bool ran = ShareWork(count, [&hits, pause](int i) {
     if (pause.count() > 0) std::this_thread::sleep_for(pause);
     ++(*hits)[i];
   });
+  if (!ran) return false;
   for (const std::atomic<int>& hit : *hits) {
     if (hit.load() != 1) return false;
   }
@@ -43,8 +49,8 @@ TEST(Workers, EveryTaskOfEveryJobRunsOnceBeforeTheJobReturns) {
   }
 }
 
-TEST(Workers, TasksLongerThanTheWaitAwakeStillAllRun) {
-  // Threads then go to sleep between jobs and must be woken for the next.
+TEST(Workers, TasksThatSleepStillAllRun) {
+  // Threads go to sleep between jobs and must be woken for the next.
   for (int job = 0; job < 20; ++job) {
     ASSERT_TRUE(EachTaskRanOnce(2 * WorkerCount(), std::chrono::microseconds(300))) << job;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -65,6 +71,54 @@ TEST(Workers, WorkSharedFromTheThreadBehindRunsInOrderOfHandingOver) {
   EXPECT_EQ(wrong.load(), 0);
   ASSERT_EQ(order.size(), static_cast<size_t>(kJobs));
   for (int job = 0; job < kJobs; ++job) EXPECT_EQ(order[job], job);
+}
+
+// A task that throws fails its job, and only its job: the other tasks run,
+// and the process and the next job go on.
+TEST(Workers, ATaskThatThrowsFailsItsJobAlone) {
+  for (const int count : {1, WorkerCount(), 4 * WorkerCount()}) {
+    std::vector<std::atomic<int>> hits(count);
+    const bool ran = ShareWork(count, [&hits](int i) {
+      ++hits[i];
+      if (i == 0) throw std::bad_alloc();
+    });
+    EXPECT_FALSE(ran) << count << " tasks";
+    for (const std::atomic<int>& hit : hits) EXPECT_EQ(hit.load(), 1) << count << " tasks";
+    EXPECT_TRUE(EachTaskRanOnce(count)) << count << " tasks";
+  }
+}
+
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Between frames the threads sleep: the process spends nothing while it
+// waits, however much work went before.
+TEST(Workers, IdleThreadsSpendNoProcessorTime) {
+  for (int job = 0; job < 50; ++job) ASSERT_TRUE(EachTaskRanOnce(4 * WorkerCount()));
+  standin::RunInBackground([] {});
+  standin::WaitForBackground();
+  const double before = ProcessCpuMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(ProcessCpuMs() - before, 3.0);
+}
+
+// The processors the calling thread may run on bound the count: pinned to
+// one, it is one.
+TEST(Workers, UsableProcessorsFollowTheAffinity) {
+  cpu_set_t all, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_LE(standin::UsableProcessors(), CPU_COUNT(&all));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int pinned = standin::UsableProcessors();
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(pinned, 1);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ GpStatus WINGDIPAPI GdipGetImageHeight(GpImage* image, UINT* height) {
 GpStatus WINGDIPAPI GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) {
   if (!bitmap || !color) return InvalidParameter;
   standin::BitmapPixels& pixels = *BitmapOf(bitmap)->pixels;
-  pixels.pending.FlushForReading();
+  if (const Status drawn = pixels.pending.FlushForReading(); drawn != Ok) return drawn;
   const QImage& image = pixels.image;
   if (!image.valid(x, y)) return InvalidParameter;
   *color = image.pixel(x, y);  // un-premultiplied by Qt

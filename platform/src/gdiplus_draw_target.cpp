@@ -18,6 +18,7 @@ DrawTarget::DrawTarget(const Gdiplus::GpGraphics& graphics) {
     image_ = &bitmap->image;
     pending_ = &bitmap->pending;
     rect_ = bitmap->area;
+    status_ = pending_->TakeFailure();  // kept drawing that failed is reported by the next call
     return;
   }
   QImage* surface = WindowSurfaceOf(graphics.dc);

@@ -29,7 +29,7 @@ Status DrawImage(GpGraphics* graphics, GpImage* image, INT x, INT y) {
   standin::DrawTarget target(*graphics);
   if (target.status() != Ok) return target.status();
   standin::BitmapPixels& pixels = *BitmapOf(image)->pixels;
-  pixels.pending.FlushForReading();
+  if (const Status drawn = pixels.pending.FlushForReading(); drawn != Ok) return drawn;
   const QImage& source = pixels.image;
   const QRect area = target.rect();
   // In 64 bits, so that no position overflows; what cannot show is not drawn.
@@ -59,8 +59,7 @@ inline QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
 }
 
 // Lines past the few kept ones: drawn at once, into a bitmap or a window.
-[[gnu::noinline]] Status DrawLineNow(const GpGraphics& graphics, const GpPen& pen, INT x1, INT y1,
-                                     INT x2, INT y2) {
+Status DrawLineNow(const GpGraphics& graphics, const GpPen& pen, INT x1, INT y1, INT x2, INT y2) {
   standin::DrawTarget target(graphics);
   if (target.status() != Ok) return target.status();
   const QRect visible = VisibleBox(target.rect(), x1, y1, x2, y2);
@@ -84,12 +83,9 @@ inline QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
 
 // A straight opaque line's part within a bitmap, where the open batch had no
 // room for it: kept, or filled at once.
-[[gnu::noinline]] Status KeepOrFill(const GpGraphics& graphics, QRect visible, ARGB color) {
+Status KeepOrFill(const GpGraphics& graphics, QRect visible, ARGB color) {
   standin::PendingDrawing& pending = graphics.bitmap->pending;
-  if (pending.Keeps()) {
-    pending.RecordFill(visible, color);
-    return Ok;
-  }
+  if (pending.Keeps() && pending.RecordFill(visible, color)) return Ok;
   standin::DrawTarget target(graphics);
   if (target.status() != Ok) return target.status();
   standin::FillOpaque(standin::AllRowsOf(target.image()), visible, color);
@@ -111,9 +107,8 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
   return DrawLineNow(*graphics, *pen, x1, y1, x2, y2);
 }
 
-// Drawn and traced apart from the untraced call, which then needs no frame of its own.
-[[gnu::noinline]] Status DrawLineTraced(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2,
-                                        INT y2) {
+// Drawn, then traced.
+Status DrawLineTraced(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
   const Status status = DrawLine(graphics, pen, x1, y1, x2, y2);
   standin::TraceLine(graphics, status, pen ? pen->color : 0, x1, y1, x2, y2);
   return status;

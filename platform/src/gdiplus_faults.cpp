@@ -34,6 +34,7 @@ void ResetGdiplusFaults() {
   fail_next_startup = false;
   failing_allocs.clear();
   hidden_family.clear();
+  testing::FailKeptDrawing(0, 0);
 }
 
 }  // namespace standin

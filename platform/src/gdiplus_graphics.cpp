@@ -25,12 +25,13 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
 
 GpStatus WINGDIPAPI GdipDeleteGraphics(GpGraphics* graphics) {
   if (!graphics) return InvalidParameter;
+  Status drawn = Ok;
   if (graphics->bitmap) {
-    graphics->bitmap->pending.FlushForReading();
+    drawn = graphics->bitmap->pending.FlushForReading();
     if (--graphics->bitmap->graphics == 0) graphics->bitmap->painter.end();
   }
   delete graphics;
-  return Ok;
+  return drawn;
 }
 
 }  // namespace Gdiplus::DllExports

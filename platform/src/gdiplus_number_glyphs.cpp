@@ -195,30 +195,19 @@ bool NumberGlyphs::Masks(std::u16string_view text, const TextPlacement& placemen
 
 Known NumberGlyphs::KnownMasks(std::u16string_view text, const TextPlacement& placement,
                                uint32_t color, NumberGlyphMasks& out) const {
-  // The states and their masks in one walk: sharing a big frame out asks this
-  // for every label. It answers as walking the states first would.
-  if (text.empty() || text.size() > kCharacters) return Known::kNo;
-  if (!composes_) return Known::kNotYet;
-  if (!*composes_) return Known::kNo;
+  States states;
+  if (const Known known = KnownStates(text, states); known != Known::kYes) return known;
   const GlyphVariant variant = VariantOf(placement, color);
   const auto found = std::find_if(placements_.begin(), placements_.end(),
                                   [&](const Placement& p) { return p.variant == variant; });
-  const GlyphMask* const* const masks = found == placements_.end() ? nullptr : found->masks.data();
-  const int* const next = next_.data();
-  Known masked = masks ? Known::kYes : Known::kNotYet;  // once every state is known
-  int state = kStart;
+  if (found == placements_.end()) return Known::kNotYet;
+  Known masked = Known::kYes;
   for (size_t i = 0; i < text.size(); ++i) {
-    const int c = CharacterOf(text[i]);
-    if (c < 0) return Known::kNo;
-    state = next[state * kCharacters + c];
-    if (state == -2) return Known::kNotYet;
-    if (state < 0) return Known::kNo;
-    if (masked != Known::kYes) continue;
-    const GlyphMask* const mask = masks[state];
+    const GlyphMask* const mask = found->masks[states[i]];
     if (!mask) {
       masked = Known::kNotYet;
     } else if (mask == &kUncapturable) {
-      masked = Known::kNo;
+      return Known::kNo;
     } else {
       out.masks[i] = mask;
     }

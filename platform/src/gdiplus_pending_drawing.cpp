@@ -1,13 +1,14 @@
 #include "gdiplus_pending_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <climits>
+#include <new>
 #include <span>
 #include <utility>
-
-#include <QVarLengthArray>
 
 #include "gdiplus_objects.h"
 #include "gdiplus_text_drawing.h"
@@ -18,23 +19,24 @@ namespace standin {
 
 namespace {
 
-// Fewer items are drawn in order by this thread: waking the others costs more,
-// unless batches were just drawn behind it and they are awake.
-constexpr size_t kInBandsFrom = 1 << 14;
-constexpr size_t kInBandsAfterBatchesFrom = 1 << 9;
-// Bands and runs per thread, so that one slow band or run does not hold up the rest.
-constexpr int kBandsPerWorker = 4;
-constexpr int kStretchesPerWorker = 4;
-constexpr int kLeastBandRows = 16;
+// Fewer items are drawn in order by the drawing thread: waking the others
+// costs more than they save. After batches drawn behind, the rest of a frame
+// is shared out from fewer, as the threads have just been at work.
+constexpr uint32_t kInBandsFrom = 1 << 14;
+constexpr uint32_t kInBandsAfterBatchesFrom = 1 << 9;
+// Bands and runs per thread. Each band reads a list from every run, and a
+// label across a band's edge is stamped in both: fewer of each cost less
+// processor time, two bands a thread let one that runs slow be caught up.
+constexpr int kBandsPerWorker = 2;
+constexpr int kStretchesPerWorker = 1;
+constexpr int kLeastBandRows = 32;
 constexpr size_t kLeastStretch = 1 << 8;
-// The threads sleep between frames, and waking them all takes a few hundred
-// microseconds: this many items before the first batch of a frame is full,
-// some 150 us, they are woken so that they find it awake.
-constexpr uint32_t kWakeAhead = 1 << 13;
 // Past this many items, or characters near 32 bits in a batch, what is
 // pending is drawn before more is kept, so that its memory stays bounded.
 constexpr size_t kMostPending = 1 << 24;
 constexpr size_t kMostCharacters = UINT32_MAX / 2;
+// Glyphs stamped in one call from a band's steps.
+constexpr size_t kGlyphsAtOnce = 16;
 
 // The first word of a band's step: what it is, and a fill's colour or the
 // count of a text's glyphs and how they are blended.
@@ -44,7 +46,16 @@ constexpr uint64_t kFillStep = 0, kTextStep = 1, kBaseBlend = 2;
 int First(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
 int Second(uint64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair >> 32)); }
 
-std::atomic<size_t> batches_drawn_behind = 0;
+std::atomic<size_t> batches_drawn_behind = 0, batches_drawn_in_bands = 0,
+                    batches_drawn_in_order = 0;
+// Injected failures still to come: tasks that share out, batches drawn in order.
+std::atomic<int> failing_shares = 0, failing_orders = 0;
+
+void ThrowIfInjected(std::atomic<int>& failing) {
+  if (failing.load(std::memory_order_relaxed) > 0 && failing.fetch_sub(1) > 0) {
+    throw std::bad_alloc();
+  }
+}
 
 std::vector<PendingDrawing*>& Unflushed() {
   static std::vector<PendingDrawing*> unflushed;
@@ -52,6 +63,9 @@ std::vector<PendingDrawing*>& Unflushed() {
 }
 
 }  // namespace
+
+PendingDrawing::PendingDrawing(QImage& image, QPainter& painter)
+    : image_(image), painter_(painter), threaded_(WorkerCount() > 1) {}
 
 PendingDrawing::~PendingDrawing() { Drop(); }
 
@@ -62,45 +76,121 @@ void PendingDrawing::Batch::Clear() {
   last_font = nullptr;
 }
 
-void PendingDrawing::ReachLimit() {
-  if (open_ && open_->items < kBatchItems) {
-    WakeBackground();
-    open_limit_ = kBatchItems;
-    return;
+bool PendingDrawing::OwnUnitWords(std::u16string_view text, uint64_t& first, uint64_t& last) {
+  const char16_t* const from = text.data();
+  const size_t count = text.size();
+  if (count >= 4) {
+    if (count > kOwnUnits) return false;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + count - 4, sizeof last);
+  } else if (count >= 2) {
+    uint32_t two[2];
+    std::memcpy(&two[0], from, sizeof two[0]);
+    std::memcpy(&two[1], from + count - 2, sizeof two[1]);
+    first = two[0], last = two[1];
+  } else {
+    first = count == 1 ? from[0] : 0, last = 0;
   }
-  OpenNext();
+  return true;
+}
+
+std::u16string_view PendingDrawing::OwnUnitsOf(uint64_t first, uint64_t last, size_t count,
+                                               char16_t (&own)[kOwnUnits]) {
+  if (count >= 4) {
+    std::memcpy(own, &first, sizeof first);
+    std::memcpy(own + count - 4, &last, sizeof last);
+  } else if (count >= 2) {
+    const uint32_t two[2] = {static_cast<uint32_t>(first), static_cast<uint32_t>(last)};
+    std::memcpy(own, &two[0], sizeof two[0]);
+    std::memcpy(own + count - 2, &two[1], sizeof two[1]);
+  } else {
+    own[0] = static_cast<char16_t>(first);
+  }
+  return {own, count};
+}
+
+bool PendingDrawing::RecordFill(const QRect& area, uint32_t color) {
+  try {
+    Open().NewFill(area, color);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool PendingDrawing::RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x,
+                                float y, bool vertical, uint32_t color, bool base) {
+  const uint8_t kind = kTextBit | (vertical ? kVerticalBit : 0) | (base ? kBaseBit : 0);
+  try {
+    uint64_t first, last;
+    if (OwnUnitWords(text, first, last)) {
+      Batch& batch = Open();
+      batch.NewText(x, y, last, color, kind | kOwnUnitsBit, text.size(), batch.FontIndex(font),
+                    first);
+      return true;
+    }
+    if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
+    Batch& batch = Open();
+    const uint16_t font_index = batch.FontIndex(font);
+    const auto at = static_cast<uint32_t>(batch.characters.size());
+    batch.characters.append(text);  // first: the item must find its units
+    batch.NewText(x, y, Pair(at, static_cast<uint32_t>(text.size())), color, kind, 0, font_index,
+                  0);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 void PendingDrawing::OpenNext() {
-  if (batches_.empty()) {
-    Unflushed().push_back(this);
-  } else if (batches_.size() * kBatchItems >= kMostPending) {
-    Flush();
-    Unflushed().push_back(this);
-  } else {
-    Batch* full = open_;
-    Prepare(*full);
-    FinishStreaming();
-    // Batches are drawn there one after the other, until one needs what
-    // only this thread may do; the rest then waits for DrawPending.
-    RunInBackground([this, full] {
-      if (stopped_behind_ || !full->ShareKnown()) {
-        stopped_behind_ = true;
-        return;
-      }
-      full->DrawBands();
-      ++drawn_behind_;
-      ++batches_drawn_behind;
-    });
-  }
+  if (batches_.size() * kBatchItems >= kMostPending) Flush();
+  // What may fail comes first, so that a failure leaves all as it was: room
+  // for the next batch, and for every batch among the spares once dropped.
+  batches_.reserve(batches_.size() + 1);
+  spare_.reserve(spare_.size() + batches_.size() + 1);
+  std::unique_ptr<Batch> next;
   if (spare_.empty()) {
-    batches_.push_back(std::make_unique<Batch>());
+    next = std::make_unique<Batch>();
   } else {
-    batches_.push_back(std::move(spare_.back()));
+    next = std::move(spare_.back());
     spare_.pop_back();
   }
+  if (batches_.empty()) {
+    Unflushed().push_back(this);
+  } else {
+    Batch* const full = open_;
+    const size_t index = batches_.size() - 1;
+    Prepare(*full);
+    FinishStreaming();
+    try {
+      RunInBackground([this, full, index] { DrawBehind(*full, index); });
+    } catch (const std::bad_alloc&) {
+      // Not handed over: neither may any batch after it be.
+      WaitForBackground();
+      stopped_behind_ = true;
+    }
+  }
+  batches_.push_back(std::move(next));
   open_ = batches_.back().get();
-  open_limit_ = batches_.size() == 1 ? kBatchItems - kWakeAhead : kBatchItems;
+}
+
+void PendingDrawing::DrawBehind(Batch& batch, [[maybe_unused]] size_t index) {
+  // Batches are drawn there one after the other, until one needs what
+  // only the drawing thread may do; the rest then waits for DrawPending.
+  if (stopped_behind_) return;
+  assert(drawn_behind_ == index && "every batch before it was drawn behind");
+  bool shared = false;
+  try {
+    shared = batch.ShareKnown();
+  } catch (const std::bad_alloc&) {
+  }
+  if (!shared) {
+    stopped_behind_ = true;
+    return;
+  }
+  batch.DrawBands();
+  ++drawn_behind_;
+  ++batches_drawn_behind;
 }
 
 void PendingDrawing::Prepare(Batch& batch) const {
@@ -110,17 +200,8 @@ void PendingDrawing::Prepare(Batch& batch) const {
   batch.band_height = (height + batch.bands - 1) / batch.bands;
 }
 
-void PendingDrawing::RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text, float x,
-                                    float y, bool vertical, uint32_t color, bool base) {
-  if (open_ && open_->characters.size() + text.size() > kMostCharacters) Flush();
-  Batch& batch = Open();
-  batch.NewLongText(batch.FontIndex(font), text.size(),
-                    static_cast<uint32_t>(batch.characters.size()), x, y, vertical, color, base);
-  batch.characters.append(text);
-}
-
 void PendingDrawing::Batch::NoteFont(const Gdiplus::GpFont& font) {
-  static_assert(kBatchItems <= UINT16_MAX, "a batch's fonts are counted in 16 bits");
+  static_assert(kBatchItems <= UINT16_MAX + 1, "a batch's fonts are counted in 16 bits");
   auto known = std::find(fonts.begin(), fonts.end(), &font);
   if (known == fonts.end()) known = fonts.insert(fonts.end(), &font);
   last_font = &font;
@@ -129,7 +210,7 @@ void PendingDrawing::Batch::NoteFont(const Gdiplus::GpFont& font) {
 
 void PendingDrawing::Drop() {
   if (batches_.empty()) return;
-  WaitForBackground();
+  WaitForBackground();  // spare_ has room for them all: OpenNext saw to it
   for (std::unique_ptr<Batch>& batch : batches_) {
     batch->Clear();
     spare_.push_back(std::move(batch));
@@ -147,15 +228,14 @@ void PendingDrawing::FlushAll() {
 
 std::u16string_view PendingDrawing::Batch::TextOf(const Item& text,
                                                   char16_t (&own)[kOwnUnits]) const {
-  if (!(text.what & kOwnUnitsBit)) {
-    return std::u16string_view(characters).substr(text.where[2], text.where[3]);
+  if (!text.own_units()) {
+    return std::u16string_view(characters).substr(text.characters_at(), text.characters_length());
   }
-  return OwnUnitsOf(text.first, Pair(text.where[2], text.where[3]),
-                    text.what >> kOwnLengthShift & kOwnLengthMask, own);
+  return OwnUnitsOf(text.first_units, text.last_units(), text.own_length, own);
 }
 
 TextLayouts& PendingDrawing::Batch::LayoutsOf(const Item& text) const {
-  return fonts[text.what >> kFontShift]->layouts;
+  return fonts[text.font]->layouts;
 }
 
 void PendingDrawing::DrawPending() {
@@ -165,40 +245,50 @@ void PendingDrawing::DrawPending() {
     Batch& batch = *batches_[i];
     Prepare(batch);
     const size_t least = batches_.size() > 1 ? kInBandsAfterBatchesFrom : kInBandsFrom;
-    if (batch.items < least || !DrawInBands(batch)) {
-      DrawInOrder(batch);
+    if (batch.items >= least && DrawInBands(batch)) {
+      ++batches_drawn_in_bands;
+    } else if (!DrawInOrder(batch)) {
+      failed_ = true;
     }
   }
   Drop();
 }
 
-void PendingDrawing::DrawInOrder(const Batch& batch) {
+bool PendingDrawing::DrawInOrder(const Batch& batch) {
+  assert(BackgroundIdle() && "only the drawing thread learns, with the thread behind idle");
+  ++batches_drawn_in_order;
   char16_t own[kOwnUnits];
-  for (const Item& item : std::span(batch.kept.get(), batch.items)) {
-    if (!(item.what & kTextBit)) {
-      FillOpaque(batch.rows, item.area(), item.color);
-      continue;
+  try {
+    ThrowIfInjected(failing_orders);
+    for (const Item& item : std::span(batch.kept.get(), batch.items)) {
+      if (!item.is_text()) {
+        FillOpaque(batch.rows, item.area(), item.color);
+        continue;
+      }
+      DrawTextNow(painter_, image_, batch.LayoutsOf(item), batch.TextOf(item, own), item.origin(),
+                  item.vertical(), item.color, {true, item.base()}, false);
     }
-    DrawTextNow(painter_, image_, batch.LayoutsOf(item), batch.TextOf(item, own), item.origin(),
-                item.what & kVerticalBit, item.color, {true, (item.what & kBaseBit) != 0}, false);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
+  return true;
 }
 
 Stamping PendingDrawing::Batch::StampOf(const Item& text, bool learn, TextStamp& stamp) const {
   const QRectF area(0, 0, rows.width, rows.bottom);  // the whole image
   char16_t own[kOwnUnits];
   const std::u16string_view units = TextOf(text, own);
-  const bool vertical = text.what & kVerticalBit;
   if (learn) {
-    return LearnStamp(LayoutsOf(text), units, text.origin(), vertical, text.color, area, stamp);
+    return LearnStamp(LayoutsOf(text), units, text.origin(), text.vertical(), text.color, area,
+                      stamp);
   }
-  return KnownStamp(std::as_const(LayoutsOf(text)), units, text.origin(), vertical, text.color,
-                    area, stamp);
+  return KnownStamp(std::as_const(LayoutsOf(text)), units, text.origin(), text.vertical(),
+                    text.color, area, stamp);
 }
 
 bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const {
   const Item& item = kept[i];
-  if (!(item.what & kTextBit)) {
+  if (!item.is_text()) {
     const int top = static_cast<int>(item.where[1]), bottom = static_cast<int>(item.where[3]);
     for (int band = top / band_height; band <= bottom / band_height; ++band) {
       StreamedWords& words = stretch.bands[band];
@@ -222,7 +312,7 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
   top = std::max(top, 0);
   bottom = std::min(bottom, rows.bottom - 1);
   const uint64_t head =
-      kTextStep | (text.what & kBaseBit ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
+      kTextStep | (text.base() ? kBaseBlend : 0) | uint64_t{stamp.glyphs.size()} << 32;
   for (int band = top / band_height; top <= bottom && band <= bottom / band_height; ++band) {
     StreamedWords& words = stretch.bands[band];
     uint64_t* at = words.Append(2 + stamp.glyphs.size());
@@ -243,33 +333,35 @@ bool PendingDrawing::Batch::ShareKnown() {
     Stretch& stretch = stretches[s];
     stretch.begin = items * s / count;
     stretch.end = items * (s + 1) / count;
+    stretch.stopped = stretch.begin;
     stretch.bands.resize(bands);
     for (StreamedWords& band : stretch.bands) band.clear();
   }
   // Each run as far as what was learnt before tells, all at once.
-  ShareWork(static_cast<int>(count), [this](int s) {
+  const bool ran = ShareWork(static_cast<int>(count), [this](int s) {
     Stretch& stretch = stretches[s];
-    stretch.stopped = stretch.end;
-    for (size_t i = stretch.begin; i < stretch.end; ++i) {
-      if (!Share(i, stretch, false)) {
-        stretch.stopped = i;
-        break;
-      }
+    ThrowIfInjected(failing_shares);  // nothing shared yet: stopped is the run's start
+    size_t i = stretch.begin;
+    try {
+      while (i < stretch.end && Share(i, stretch, false)) ++i;
+    } catch (...) {
+      // An item may be in some of its bands: the run starts again.
+      for (StreamedWords& band : stretch.bands) band.clear();
+      throw;
     }
+    stretch.stopped = i;
     FinishStreaming();  // the bands are drawn on other threads
   });
-  return std::ranges::all_of(Stretches(),
-                             [](const Stretch& stretch) { return stretch.stopped == stretch.end; });
+  return ran && std::ranges::all_of(Stretches(), [](const Stretch& stretch) {
+           return stretch.stopped == stretch.end;
+         });
 }
 
-void PendingDrawing::Batch::DrawBand(int band) const {
+void PendingDrawing::Batch::DrawBand(int band) const noexcept {
   PixelRows cut = rows;
   cut.top = band * band_height;
   cut.bottom = std::min(rows.bottom, cut.top + band_height);
-  QVarLengthArray<const GlyphMask*, 16> glyphs;
-  // A band reads one list from each stretch: a batch of the 100 m hall of
-  // blocks drew some 15 % sooner with their first lines asked for at once.
-  for (const Stretch& stretch : Stretches()) stretch.bands[band].Prefetch();
+  std::array<const GlyphMask*, kGlyphsAtOnce> glyphs;
   for (const Stretch& stretch : Stretches()) {
     const StreamedWords& words = stretch.bands[band];
     for (size_t at = 0; at < words.size();) {
@@ -282,31 +374,46 @@ void PendingDrawing::Batch::DrawBand(int band) const {
         at += 3;
         continue;
       }
-      glyphs.resize(static_cast<qsizetype>(head >> 32));
+      // A long text's glyphs in groups: each glyph is stamped on its own.
       at += 2;
-      for (const GlyphMask*& glyph : glyphs)
-        glyph = reinterpret_cast<const GlyphMask*>(words[at++]);
-      StampGlyphs(cut, glyphs, QPoint(First(corner), Second(corner)), head & kBaseBlend);
+      for (size_t left = head >> 32; left > 0;) {
+        const size_t count = std::min(left, kGlyphsAtOnce);
+        for (size_t g = 0; g < count; ++g) {
+          glyphs[g] = reinterpret_cast<const GlyphMask*>(words[at++]);
+        }
+        StampGlyphs(cut, std::span(glyphs.data(), count), QPoint(First(corner), Second(corner)),
+                    head & kBaseBlend);
+        left -= count;
+      }
     }
   }
 }
 
 void PendingDrawing::Batch::DrawBands() const {
-  ShareWork(bands, [this](int band) { DrawBand(band); });
+  [[maybe_unused]] const bool drawn = ShareWork(bands, [this](int band) { DrawBand(band); });
+  assert(drawn && "drawing a band cannot fail");
 }
 
 bool PendingDrawing::DrawInBands(Batch& batch) {
-  if (batch.ShareKnown()) {
-    batch.DrawBands();
-    return true;
-  }
-  // The rest learns here. Masks cleared on the way may be those of items
-  // shared out before: then the batch is drawn in order instead.
-  const uint32_t clearings = GlyphMasks::all_clearings();
-  for (Stretch& stretch : batch.Stretches()) {
-    for (size_t i = stretch.stopped; i < stretch.end; ++i) {
-      if (!batch.Share(i, stretch, true) || GlyphMasks::all_clearings() != clearings) return false;
+  try {
+    if (batch.ShareKnown()) {
+      batch.DrawBands();
+      return true;
     }
+    // The rest learns here. Masks cleared on the way may be those of items
+    // shared out before: then the batch is drawn in order instead.
+    assert(BackgroundIdle() && "only the drawing thread learns, with the thread behind idle");
+    ThrowIfInjected(failing_shares);
+    const uint32_t clearings = GlyphMasks::all_clearings();
+    for (Stretch& stretch : batch.Stretches()) {
+      for (size_t i = stretch.stopped; i < stretch.end; ++i) {
+        if (!batch.Share(i, stretch, true) || GlyphMasks::all_clearings() != clearings) {
+          return false;
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   FinishStreaming();
   batch.DrawBands();
@@ -314,5 +421,20 @@ bool PendingDrawing::DrawInBands(Batch& batch) {
 }
 
 size_t testing::BatchesDrawnBehind() { return batches_drawn_behind; }
+size_t testing::BatchesDrawnInBands() { return batches_drawn_in_bands; }
+size_t testing::BatchesDrawnInOrder() { return batches_drawn_in_order; }
+
+testing::KeptDrawingSizes testing::KeptDrawingThresholds() {
+  return {PendingDrawing::kDrawnAtOnce, static_cast<int>(kInBandsFrom),
+          static_cast<int>(kInBandsAfterBatchesFrom),
+          static_cast<int>(PendingDrawing::kBatchItems)};
+}
+
+int testing::DrawingThreads() { return WorkerCount(); }
+
+void testing::FailKeptDrawing(int sharing, int in_order) {
+  failing_shares = sharing;
+  failing_orders = in_order;
+}
 
 }  // namespace standin

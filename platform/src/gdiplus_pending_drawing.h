@@ -1,11 +1,54 @@
 // What a bitmap's graphics drew and nobody has seen yet: opaque lines and
-// text kept in order until something reads the pixels. Kept items go in
-// batches; while the caller goes on drawing, each full batch is drawn behind
-// it by the other threads, and what is left is drawn when the pixels are
-// read. Each thread takes a band of rows and draws every item of a batch in
-// order, cut to its rows, batch after batch, so the pixels are those of
-// drawing each item in turn; the caller has its status at the call.
+// text kept in order until something reads the pixels, then drawn by bands
+// of rows on several threads, so that a big frame is drawn by the processors
+// the process may use. The pixels are those of drawing each item in turn;
+// each call has its status at the call.
+//
+// The threads (gdiplus_workers.h):
+// - the drawing thread, which makes every GDI+ call;
+// - the thread behind it, which takes full batches in the order handed over;
+// - the workers, which take tasks of a job shared out by one of those two.
+// With one usable processor there are none but the drawing thread, and
+// nothing is kept: every item is drawn at once.
+//
+// The life of a batch:
+// 1. Open: the drawing thread keeps items in it, the first kDrawnAtOnce
+//    since the pixels were last read excepted, which are drawn at once so
+//    that a small frame costs no more than drawing it.
+// 2. Full: handed to the thread behind, which owns it from then on. It
+//    shares the batch out from what the fonts learnt before (ShareKnown),
+//    each run of items into steps for every band of rows, and draws the
+//    bands (DrawBands). A batch that needs a glyph not learnt yet, or whose
+//    sharing out fails, is left as it is, and so is every batch after it.
+// 3. Read: whatever reads the pixels (a pixel, a copy, a save, a call drawn
+//    at once, the graphics or a font going) first waits until the thread
+//    behind is idle; the drawing thread owns every batch again. It draws
+//    each batch not drawn behind: in bands, learning what is missing, or in
+//    order when the batch is small, when learning clears the glyph masks
+//    (the steps shared out before may point into them), or when sharing out
+//    fails.
+// 4. Dropped: cleared and kept as a spare for its memory, after a read or
+//    when a clear covers it.
+//
+// Invariants, asserted in debug and sanitizer builds:
+// - One thread shares work at a time: the thread behind while it has
+//   jobs, else the drawing thread (Workers::Run).
+// - Only the drawing thread learns glyphs, and only while the thread behind
+//   is idle: the others read what was learnt and change nothing.
+// - A batch is drawn behind only when every batch before it was.
+//
+// Failures: no exception or allocation failure ends the process. A task
+// that throws fails its job; a batch whose sharing out fails is drawn in
+// order on the drawing thread; if that fails too, the next call on the
+// bitmap returns OutOfMemory (TakeFailure).
+//
+// Unflushed lists every bitmap with something pending; FlushAll draws them
+// all, so that no kept text outlives its font.
 #pragma once
+
+#include <windows.h>
+
+#include <gdiplus.h>
 
 #include <QImage>
 #include <QPainter>
@@ -39,51 +82,32 @@ class PendingDrawing {
  public:
   // Draws into `image`, through `painter` where QPainter must draw; the
   // painter is open whenever something is pending.
-  PendingDrawing(QImage& image, QPainter& painter) : image_(image), painter_(painter) {}
+  PendingDrawing(QImage& image, QPainter& painter);
   // What is left is dropped: nobody can see it any more.
   ~PendingDrawing();
   PendingDrawing(const PendingDrawing&) = delete;
   PendingDrawing& operator=(const PendingDrawing&) = delete;
 
-  // Whether the next opaque line or text is to be kept: the first thousand
-  // since the pixels were last read are drawn at once, so that a small frame
-  // costs no more than drawing it.
+  // Whether the next opaque line or text is to be kept: never with one
+  // thread, nor after a failure not yet reported, nor for the first
+  // kDrawnAtOnce since the pixels were last read.
   bool Keeps() {
-    if (drawn_at_once_ >= kDrawnAtOnce) return true;
-    ++drawn_at_once_;
+    if (drawn_at_once_ >= kDrawnAtOnce) return !failed_;
+    if (threaded_) ++drawn_at_once_;
     return false;
   }
   // An opaque `color` over `area`, which lies inside the image, kept after
-  // those kept before: in a new batch when the open one is full.
-  void RecordFill(const QRect& area, uint32_t color) { Open().NewFill(area, color); }
+  // those kept before: in a new batch when the open one is full. False when
+  // there was no memory to keep it: it is then to be drawn at once.
+  bool RecordFill(const QRect& area, uint32_t color);
   // Opaque text laid out from (x, y), to be stamped as DrawTextNow would.
-  void RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
-                  bool vertical, uint32_t color, bool base) {
-    uint64_t first, last;
-    if (!OwnUnitWords(text, first, last)) {
-      return RecordLongText(font, text, x, y, vertical, color, base);
-    }
-    Batch& batch = Open();
-    batch.NewLabel(batch.FontIndex(font), text.size(), first, last, x, y, vertical, color, base);
-  }
-  // Keeps the fill or label at once when the open batch has room and, for a
-  // label, its font is the one kept last; false when Keeps and RecordFill or
-  // RecordText must decide. A big frame keeps hundreds of thousands this way:
-  // nothing here calls out, so that the caller's common path needs no frame
-  // of its own.
-  [[gnu::always_inline]] bool KeepFillInOpen(const QRect& area, uint32_t color) {
+  bool RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
+                  bool vertical, uint32_t color, bool base);
+  // Keeps the fill at once when the open batch has room; false when Keeps
+  // and RecordFill must decide. Most lines of a big frame are kept so.
+  bool KeepFillInOpen(const QRect& area, uint32_t color) {
     if (!OpenHasRoom()) return false;
     open_->NewFill(area, color);
-    return true;
-  }
-  [[gnu::always_inline]] bool KeepLabelInOpen(const Gdiplus::GpFont& font, std::u16string_view text,
-                                              float x, float y, bool vertical, uint32_t color,
-                                              bool base) {
-    uint64_t first, last;
-    if (!OpenHasRoom() || &font != open_->last_font || !OwnUnitWords(text, first, last)) {
-      return false;
-    }
-    open_->NewLabel(open_->last_font_index, text.size(), first, last, x, y, vertical, color, base);
     return true;
   }
   // Forgets what is pending, for a clear that covers it all.
@@ -92,25 +116,45 @@ class PendingDrawing {
   void Flush() {
     if (!batches_.empty()) DrawPending();
   }
-  // Draws what is pending, for the pixels to be read.
-  void FlushForReading() {
+  // Draws what is pending, for the pixels to be read; OutOfMemory when some
+  // of it could not be drawn.
+  Gdiplus::Status FlushForReading() {
     Flush();
     drawn_at_once_ = 0;
+    return TakeFailure();
+  }
+  // OutOfMemory once after drawing what was pending failed, else Ok.
+  Gdiplus::Status TakeFailure() {
+    if (!failed_) return Gdiplus::Ok;
+    failed_ = false;
+    return Gdiplus::OutOfMemory;
   }
   // Flushes every bitmap's pending drawing, before a font it uses goes.
   static void FlushAll();
 
+  // The sizes that decide how a frame is drawn, for tests to reach each way.
+  static constexpr int kDrawnAtOnce = 1 << 10;
+  // Items per batch: enough that handing one over costs little beside it, few
+  // enough that little is left to draw once the pixels are read.
+  static constexpr uint32_t kBatchItems = 1 << 15;
+
  private:
-  // A kept line or label, streamed in two halves; a whole line holds two.
+  // A kept line or label, streamed in two halves of 16 bytes.
   struct alignas(32) Item {
     // A fill's corners (left, top, right, bottom). A text's origin as float
-    // bits, then the word of its last units (a label's own) or its place in
-    // the batch's characters and its length.
+    // bits, then its units' place: a label's last units, or the place in the
+    // batch's characters and the length.
     uint32_t where[4];
     uint32_t color;
-    uint32_t what;   // kTextBit; for a text the bits below, a label's length, its font
-    uint64_t first;  // a label's word of its first units
+    uint8_t kind;          // kTextBit and, for a text, the bits after it
+    uint8_t own_length;    // of a label's units
+    uint16_t font;         // of a text, in its batch's fonts
+    uint64_t first_units;  // of a label
 
+    bool is_text() const { return kind & kTextBit; }
+    bool vertical() const { return kind & kVerticalBit; }
+    bool base() const { return kind & kBaseBit; }
+    bool own_units() const { return kind & kOwnUnitsBit; }
     QRect area() const {
       const auto corner = [this](int i) { return static_cast<int>(where[i]); };
       return QRect(QPoint(corner(0), corner(1)), QPoint(corner(2), corner(3)));
@@ -118,51 +162,32 @@ class PendingDrawing {
     QPointF origin() const {
       return QPointF(std::bit_cast<float>(where[0]), std::bit_cast<float>(where[1]));
     }
+    uint64_t last_units() const { return Pair(where[2], where[3]); }
+    uint32_t characters_at() const { return where[2]; }
+    uint32_t characters_length() const { return where[3]; }
   };
-  static constexpr uint32_t kTextBit = 1, kVerticalBit = 2, kBaseBit = 4, kOwnUnitsBit = 8;
-  static constexpr int kOwnLengthShift = 4, kFontShift = 16;
-  static constexpr uint32_t kOwnLengthMask = 0xf;
+  static constexpr uint8_t kTextBit = 1, kVerticalBit = 2, kBaseBit = 4, kOwnUnitsBit = 8;
+  // An item's second half as one word: colour, kind, length, font.
+  static uint64_t SecondHalf(uint32_t color, uint8_t kind, size_t own_length, uint16_t font) {
+    static_assert(offsetof(Item, kind) == offsetof(Item, color) + 4 &&
+                      offsetof(Item, own_length) == offsetof(Item, color) + 5 &&
+                      offsetof(Item, font) == offsetof(Item, color) + 6 &&
+                      offsetof(Item, first_units) == offsetof(Item, color) + 8 &&
+                      offsetof(Item, color) == 16,
+                  "an item's second half starts at its colour");
+    static_assert(std::endian::native == std::endian::little, "the first of a pair is low");
+    return color | uint64_t{kind} << 32 | uint64_t{own_length} << 40 | uint64_t{font} << 48;
+  }
   // A text of up to this many units is a label, whose item holds them; a
   // longer one's are in its batch's characters.
   static constexpr size_t kOwnUnits = 8;
-  static_assert(kOwnUnits <= kOwnLengthMask, "a label's length fits its bits");
   static uint64_t Pair(uint32_t low, uint32_t high) { return low | uint64_t{high} << 32; }
   // A label's units as the words of its first and of its last units, which
-  // overlap where they meet: fixed-size loads, where calling memcpy would
-  // cost more than a label's few units. False for a longer text.
-  [[gnu::always_inline]] static bool OwnUnitWords(std::u16string_view text, uint64_t& first,
-                                                  uint64_t& last) {
-    const char16_t* const from = text.data();
-    const size_t count = text.size();
-    if (count >= 4) {
-      if (count > kOwnUnits) return false;
-      std::memcpy(&first, from, sizeof first);
-      std::memcpy(&last, from + count - 4, sizeof last);
-    } else if (count >= 2) {
-      uint32_t two[2];
-      std::memcpy(&two[0], from, sizeof two[0]);
-      std::memcpy(&two[1], from + count - 2, sizeof two[1]);
-      first = two[0], last = two[1];
-    } else {
-      first = count == 1 ? from[0] : 0, last = 0;
-    }
-    return true;
-  }
+  // overlap where they meet: fixed-size loads. False for a longer text.
+  static bool OwnUnitWords(std::u16string_view text, uint64_t& first, uint64_t& last);
   // The `count` units OwnUnitWords took apart, into `own`.
   static std::u16string_view OwnUnitsOf(uint64_t first, uint64_t last, size_t count,
-                                        char16_t (&own)[kOwnUnits]) {
-    if (count >= 4) {
-      std::memcpy(own, &first, sizeof first);
-      std::memcpy(own + count - 4, &last, sizeof last);
-    } else if (count >= 2) {
-      const uint32_t two[2] = {static_cast<uint32_t>(first), static_cast<uint32_t>(last)};
-      std::memcpy(own, &two[0], sizeof two[0]);
-      std::memcpy(own + count - 2, &two[1], sizeof two[1]);
-    } else {
-      own[0] = static_cast<char16_t>(first);
-    }
-    return {own, count};
-  }
+                                        char16_t (&own)[kOwnUnits]);
   // What of one run of a batch's items reaches each band, in order, as the
   // band draws it: a fill is its colour, then its corners; a text the count of
   // its glyphs and how they are blended, its whole-pixel origin, then its
@@ -172,9 +197,6 @@ class PendingDrawing {
     size_t stopped;  // where what was learnt before ran out
     std::vector<StreamedWords> bands;
   };
-  // Items per batch: enough that handing one over costs little beside it, few
-  // enough that little is left to draw once the pixels are read.
-  static constexpr uint32_t kBatchItems = 1 << 15;
   struct Batch {
     // In the order drawn. Room for a full batch from the start: keeping an
     // item never moves them, and only the memory written to is taken.
@@ -199,34 +221,13 @@ class PendingDrawing {
     void NewFill(const QRect& area, uint32_t color) {
       Item* const item = &kept[items++];
       Stream128(item->where, Pair(area.left(), area.top()), Pair(area.right(), area.bottom()));
-      Stream128(&item->color, color, 0);
+      Stream128(&item->color, SecondHalf(color, 0, 0, 0), 0);
     }
-    // A label with its units' words as OwnUnitWords left them.
-    void NewLabel(uint16_t font, size_t length, uint64_t first, uint64_t last, float x, float y,
-                  bool vertical, uint32_t color, bool base) {
-      const uint32_t what = TextWhat(font, vertical, base) | kOwnUnitsBit |
-                            static_cast<uint32_t>(length) << kOwnLengthShift;
-      NewText(x, y, last, Pair(color, what), first);
-    }
-    // A longer text, whose units are in the characters from `at`.
-    void NewLongText(uint16_t font, size_t length, uint32_t at, float x, float y, bool vertical,
-                     uint32_t color, bool base) {
-      NewText(x, y, Pair(at, static_cast<uint32_t>(length)),
-              Pair(color, TextWhat(font, vertical, base)), 0);
-    }
-    static uint32_t TextWhat(uint16_t font, bool vertical, bool base) {
-      return kTextBit | (vertical ? kVerticalBit : 0) | (base ? kBaseBit : 0) |
-             uint32_t{font} << kFontShift;
-    }
-    void NewText(float x, float y, uint64_t place, uint64_t look, uint64_t first) {
-      static_assert(offsetof(Item, what) == offsetof(Item, color) + 4 &&
-                        offsetof(Item, first) == offsetof(Item, color) + 8 &&
-                        offsetof(Item, color) % 16 == 0,
-                    "an item's second half starts at its colour");
-      static_assert(std::endian::native == std::endian::little, "the first of a pair is low");
+    void NewText(float x, float y, uint64_t place, uint32_t color, uint8_t kind, size_t own_length,
+                 uint16_t font, uint64_t first_units) {
       Item* const item = &kept[items++];
       Stream128(item->where, Pair(std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y)), place);
-      Stream128(&item->color, look, first);
+      Stream128(&item->color, SecondHalf(color, kind, own_length, font), first_units);
     }
     uint16_t FontIndex(const Gdiplus::GpFont& font) {
       if (&font != last_font) NoteFont(font);
@@ -243,53 +244,50 @@ class PendingDrawing {
     // drawn there yet (`learn` false) or at all.
     bool Share(size_t i, Stretch& stretch, bool learn) const;
     // Shares every item out from what was learnt before; false when some
-    // item needs learning or QPainter.
+    // item needs learning or QPainter, or sharing out failed.
     bool ShareKnown();
     std::span<Stretch> Stretches() { return {stretches.data(), stretch_count}; }
     std::span<const Stretch> Stretches() const { return {stretches.data(), stretch_count}; }
-    // Draws what reaches `band`.
-    void DrawBand(int band) const;
+    // Draws what reaches `band`; allocates nothing, so it cannot fail.
+    void DrawBand(int band) const noexcept;
     void DrawBands() const;
   };
 
-  static constexpr int kDrawnAtOnce = 1 << 10;
-
-  void RecordLongText(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
-                      bool vertical, uint32_t color, bool base);
   // Whether items are kept now and the last batch takes one more.
   bool OpenHasRoom() const {
-    return drawn_at_once_ >= kDrawnAtOnce && open_ && open_->items != open_limit_;
+    return drawn_at_once_ >= kDrawnAtOnce && open_ && open_->items != kBatchItems;
   }
   // The batch items are kept in: the last, unless it is full.
   Batch& Open() {
-    if (!open_ || open_->items == open_limit_) ReachLimit();
+    if (!open_ || open_->items == kBatchItems) OpenNext();
     return *open_;
   }
-  // Opens the next batch, or wakes the threads behind the caller when the
-  // first batch of a frame is nearly full.
-  void ReachLimit();
-  // Hands the full batch to the threads behind the caller and opens another.
+  // Hands the full batch to the thread behind the caller and opens another.
   void OpenNext();
+  // Draws batch `index` behind the caller, unless a batch before it was not.
+  void DrawBehind(Batch& batch, size_t index);
   // Takes the image as it is now for the batch's bands.
   void Prepare(Batch& batch) const;
   void DrawPending();
-  void DrawInOrder(const Batch& batch);
+  // Draws the batch item by item; false when that failed part of the way.
+  bool DrawInOrder(const Batch& batch);
   // Shares the batch out, learning what it must, and draws it in bands;
-  // false when it must be drawn in order instead.
+  // false, with nothing drawn, when it must be drawn in order instead.
   bool DrawInBands(Batch& batch);
 
   QImage& image_;
   QPainter& painter_;
+  const bool threaded_;  // more than one thread may draw
   // In the order drawn; all but the last are full.
   std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // kept for their memory
   Batch* open_ = nullptr;                      // the last
-  uint32_t open_limit_ = kBatchItems;          // where Open stops next
   // Written behind the caller while batches are drawn there: read only once
   // every batch handed over is done.
   size_t drawn_behind_ = 0;  // batches from the first, drawn in full
   bool stopped_behind_ = false;
   int drawn_at_once_ = 0;
+  bool failed_ = false;  // drawing what was pending failed; not reported yet
 };
 
 }  // namespace standin

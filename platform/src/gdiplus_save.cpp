@@ -30,7 +30,7 @@ GpStatus WINGDIPAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename,
   QImageWriter writer(&file, encoder->format);
   if (encoder->format == "png") writer.setQuality(kPngQuality);
   standin::BitmapPixels& pixels = *BitmapOf(image)->pixels;
-  pixels.pending.FlushForReading();
+  if (const Status drawn = pixels.pending.FlushForReading(); drawn != Ok) return drawn;
   const bool written = writer.write(pixels.image);
   file.close();
   return written && file.error() == QFileDevice::NoError ? Ok : Win32Error;

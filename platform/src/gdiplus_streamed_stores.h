@@ -1,7 +1,6 @@
 // Stores that go past the caches, for what one thread writes and others read
 // later. Memory reused from frame to frame was last read by other threads, so
-// a plain store must first take each line back from their caches: keeping a
-// batch of the 100 m hall of planks took about 900 us so, about 620 streamed.
+// a plain store must first take each line back from their caches.
 #pragma once
 
 #include <algorithm>
@@ -52,28 +51,18 @@ class StreamedWords {
     size_ += count;
     return at;
   }
-  // Asks for the first lines of words, which went past the caches: a reader
-  // of many short lists otherwise waits for each one's first line in turn.
-  // Inline and one by one: GCC drops a call to a function of prefetches
-  // alone, and a short loop of them.
-  [[gnu::always_inline]] void Prefetch() const {
-    const uint64_t* const words = words_.get();
-    if (size_ > 0) __builtin_prefetch(words);
-    if (size_ > kWordsPerLine) __builtin_prefetch(words + kWordsPerLine);
-    if (size_ > 2 * kWordsPerLine) __builtin_prefetch(words + 2 * kWordsPerLine);
-    if (size_ > 3 * kWordsPerLine) __builtin_prefetch(words + 3 * kWordsPerLine);
-  }
 
  private:
+  // As it was when there is no memory for more.
   void Grow(size_t least) {
-    capacity_ = std::max<size_t>(kLeastCapacity, 2 * least);
-    auto grown = std::make_unique_for_overwrite<uint64_t[]>(capacity_);
+    const size_t capacity = std::max<size_t>(kLeastCapacity, 2 * least);
+    auto grown = std::make_unique_for_overwrite<uint64_t[]>(capacity);
     if (size_ != 0) std::memcpy(grown.get(), words_.get(), size_ * sizeof(uint64_t));
     words_ = std::move(grown);
+    capacity_ = capacity;
   }
 
   static constexpr size_t kLeastCapacity = 64;
-  static constexpr size_t kWordsPerLine = 8;
   std::unique_ptr<uint64_t[]> words_;
   size_t size_ = 0, capacity_ = 0;
 };

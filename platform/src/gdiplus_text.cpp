@@ -1,8 +1,7 @@
 // String formats and drawing text.
 //
-// A label's road: GdipDrawString → DrawString, which keeps most labels of a
-// big frame in the bitmap's open batch at once, or KeepOrDrawString, which
-// skips it when it lies far off the target (TextLayouts::Reach). Opaque text
+// A label's road: GdipDrawString → DrawString, which skips it when it lies
+// far off the target (TextLayouts::Reach). Opaque text
 // into a bitmap, past the first thousand items since its pixels were last
 // read, is kept by the bitmap's PendingDrawing and drawn by bands of rows on
 // several threads, batch by batch behind the calls or when the pixels are
@@ -71,9 +70,8 @@ inline bool Reaches(const GpFont& font, std::u16string_view text, const RectF& o
 }
 
 // Text past the few kept labels: drawn at once, into a bitmap or a window.
-[[gnu::noinline]] Status DrawStringNow(const GpGraphics& graphics, std::u16string_view text,
-                                       const GpFont& font, const RectF& layout, bool vertical,
-                                       ARGB color, standin::TextWay way) {
+Status DrawStringNow(const GpGraphics& graphics, std::u16string_view text, const GpFont& font,
+                     const RectF& layout, bool vertical, ARGB color, standin::TextWay way) {
   standin::DrawTarget target(graphics);
   if (target.status() != Ok) return target.status();
   if (!Reaches(font, text, layout, target.rect())) return Ok;
@@ -83,10 +81,11 @@ inline bool Reaches(const GpFont& font, std::u16string_view text, const RectF& o
   return Ok;
 }
 
-// Text into a bitmap that DrawString did not keep at once, and all text into a window.
-[[gnu::noinline]] Status KeepOrDrawString(GpGraphics* graphics, const WCHAR* text, INT length,
-                                          const GpFont* font, const RectF* layout,
-                                          const GpStringFormat* format, const GpBrush* brush) {
+Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                  const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
+  if (!graphics || !text || length < -1 || !font || !layout || !brush) return InvalidParameter;
+  // Only the origin of the layout box is used: wrapping and clipping are not needed.
+  if (layout->Width != 0 || layout->Height != 0) return NotImplemented;
   const std::u16string_view shown = TextOf(text, length);
   const ARGB color = FillOf(brush)->color;
   const bool vertical = IsVertical(format);
@@ -101,38 +100,16 @@ inline bool Reaches(const GpFont& font, std::u16string_view text, const RectF& o
         layout->X > 0 && layout->X < bitmap->width && layout->Y > 0 && layout->Y < bitmap->height;
     if (!inside && !Reaches(*font, shown, *layout, bitmap->area)) return Ok;
     if (way.stamp && std::abs(layout->X) < kPendingReach && std::abs(layout->Y) < kPendingReach &&
-        bitmap->pending.Keeps()) {
-      bitmap->pending.RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base);
+        bitmap->pending.Keeps() &&
+        bitmap->pending.RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base)) {
       return Ok;
     }
   }
   return DrawStringNow(*graphics, shown, *font, *layout, vertical, color, way);
 }
 
-Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                  const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
-  if (!graphics || !text || length < -1 || !font || !layout || !brush) return InvalidParameter;
-  // Only the origin of the layout box is used: wrapping and clipping are not needed.
-  if (layout->Width != 0 || layout->Height != 0) return NotImplemented;
-  // Most labels of a big frame: opaque, inside the bitmap and near enough to
-  // be stamped, and kept in its open batch without a call.
-  standin::BitmapPixels* const bitmap = graphics->bitmap.get();
-  const ARGB color = FillOf(brush)->color;
-  if (bitmap && !standin::text_through_qpainter && qAlpha(color) == 255 && layout->X > 0 &&
-      layout->X < bitmap->width && layout->X < kPendingReach && layout->Y > 0 &&
-      layout->Y < bitmap->height && layout->Y < kPendingReach &&
-      bitmap->pending.KeepLabelInOpen(*font, TextOf(text, length), layout->X, layout->Y,
-                                      IsVertical(format), color,
-                                      standin::stamp_with_base_instructions)) {
-    return Ok;
-  }
-  return KeepOrDrawString(graphics, text, length, font, layout, format, brush);
-}
-
-// Drawn and traced apart from the untraced call, which then needs no frame of its own.
-[[gnu::noinline]] Status DrawStringTraced(GpGraphics* graphics, const WCHAR* text, INT length,
-                                          const GpFont* font, const RectF* layout,
-                                          const GpStringFormat* format, const GpBrush* brush) {
+Status DrawStringTraced(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                        const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
   const Status status = DrawString(graphics, text, length, font, layout, format, brush);
   standin::TraceText(graphics, status, brush ? FillOf(brush)->color : 0, layout ? layout->X : 0,
                      layout ? layout->Y : 0, TextOf(text, length), IsVertical(format),

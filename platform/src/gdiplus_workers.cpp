@@ -2,49 +2,31 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cassert>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "gdiplus_workers_processors.h"
 
 namespace standin {
 
 namespace {
 
-// More threads than this add more waking up than they save.
-constexpr unsigned kMostThreads = 16;
-// Waking a sleeping thread takes some 15 to 50 microseconds on a virtual
-// machine: the next job, or the end of this one, is waited for awake this
-// long first. A big frame's jobs come a fraction of a millisecond apart.
-constexpr auto kWaitAwake = std::chrono::microseconds(200);
-// The caller waiting for the thread behind has nothing else to do, and the
-// end of a big frame's drawing there comes within a few milliseconds: asleep,
-// the caller woke 50 to 80 us after the last job had ended.
-constexpr auto kCallerWaitsAwake = std::chrono::milliseconds(2);
-
-// Whether `ready` holds within `awake`, asked over and over meanwhile.
-template <typename Ready>
-bool ReadySoon(Ready ready, std::chrono::microseconds awake = kWaitAwake) {
-  if (ready()) return true;
-  const auto until = std::chrono::steady_clock::now() + awake;
-  do {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::yield();
-  } while (!ready());
-  return true;
-}
+// More threads than this cost more processor time in waking up and in
+// sharing the memory and the cores than they save in a frame's time.
+constexpr int kMostThreads = 8;
 
 class Workers {
  public:
-  // The thread behind takes tasks too, and one core is left to the drawing
-  // thread: a thread more than the cores made sharing out slower. At least
-  // one worker, so that work is always shared.
-  Workers() {
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 3u, kMostThreads);
-    for (unsigned i = 2; i < cores; ++i) threads_.emplace_back([this] { Serve(); });
+  // The thread behind takes tasks too, and one processor is left to the
+  // drawing thread, which goes on with its calls meanwhile.
+  explicit Workers(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
   }
   ~Workers() {
     {
@@ -57,9 +39,9 @@ class Workers {
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
-  int count() const { return static_cast<int>(threads_.size()) + 1; }
-
-  void Run(int count, const std::function<void(int)>& task) {
+  bool Run(int count, const std::function<void(int)>& task) {
+    [[maybe_unused]] const bool someone_sharing = sharing_.exchange(true);
+    assert(!someone_sharing && "one thread shares work at a time");
     uint32_t job;
     size_t waking;
     {
@@ -68,18 +50,23 @@ class Workers {
       task_ = &task;
       count_ = count;
       unfinished_.store(count, std::memory_order_relaxed);
+      failed_.store(false, std::memory_order_relaxed);
       next_.store(uint64_t{job} << 32, std::memory_order_release);
-      wanted_ = std::min(static_cast<size_t>(count), threads_.size());
+      // The caller takes tasks itself.
+      wanted_ = std::min(static_cast<size_t>(std::max(count - 1, 0)), threads_.size());
       signalled_ = 0;
       waking = Waking();
     }
     Wake(waking);
     Take(job, &task, count);
-    // Done when every task has run: a thread that wakes late finds none left.
-    const auto done = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
-    if (ReadySoon(done)) return;
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, done);
+    {
+      // Done when every task has run: a thread that wakes late finds none left.
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [this] { return unfinished_.load(std::memory_order_acquire) == 0; });
+    }
+    const bool failed = failed_.load(std::memory_order_relaxed);
+    sharing_.store(false);
+    return !failed;
   }
 
  private:
@@ -95,7 +82,11 @@ class Workers {
         return;
       }
       if (!next_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) continue;
-      (*task)(static_cast<int>(static_cast<uint32_t>(ticket)));
+      try {
+        (*task)(static_cast<int>(static_cast<uint32_t>(ticket)));
+      } catch (...) {
+        failed_.store(true, std::memory_order_relaxed);
+      }
       if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         std::lock_guard lock(mutex_);
         done_.notify_one();
@@ -123,7 +114,6 @@ class Workers {
       const std::function<void(int)>* task;
       int count;
       size_t waking;
-      ReadySoon([&] { return JobOf(next_.load(std::memory_order_acquire)) != seen; });
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
@@ -145,15 +135,22 @@ class Workers {
   uint32_t job_ = 0;  // the number of the last job, wrapping
   const std::function<void(int)>* task_ = nullptr;
   int count_ = 0;
-  std::atomic<uint64_t> next_ = 0;   // the job's number, then its next task
-  std::atomic<int> unfinished_ = 0;  // tasks of the job not yet run through
-  size_t wanted_ = 0;                // threads the job has tasks for
-  size_t signalled_ = 0;             // of them, woken so far
+  std::atomic<uint64_t> next_ = 0;     // the job's number, then its next task
+  std::atomic<int> unfinished_ = 0;    // tasks of the job not yet run through
+  std::atomic<bool> failed_ = false;   // some task of the job threw
+  std::atomic<bool> sharing_ = false;  // a Run is under way
+  size_t wanted_ = 0;                  // threads the job has tasks for
+  size_t signalled_ = 0;               // of them, woken so far
   std::vector<std::thread> threads_;
 };
 
+int PlannedCount() {
+  static const int count = std::clamp(UsableProcessors(), 1, kMostThreads);
+  return count;
+}
+
 Workers& TheWorkers() {
-  static Workers workers;
+  static Workers workers(std::max(PlannedCount() - 2, 0));
   return workers;
 }
 
@@ -173,26 +170,28 @@ class Background {
   Background& operator=(const Background&) = delete;
 
   void Run(std::function<void()> job) {
-    unfinished_.fetch_add(1, std::memory_order_relaxed);
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
+      ++unfinished_;
     }
     wake_.notify_one();
   }
 
   void Wait() {
-    const auto done = [this] { return unfinished_.load(std::memory_order_acquire) == 0; };
-    if (ReadySoon(done, kCallerWaitsAwake)) return;
     std::unique_lock lock(mutex_);
-    done_.wait(lock, done);
+    done_.wait(lock, [this] { return unfinished_ == 0; });
+  }
+
+  bool Idle() {
+    std::lock_guard lock(mutex_);
+    return unfinished_ == 0;
   }
 
  private:
   void Serve() {
     for (;;) {
       std::function<void()> job;
-      ReadySoon([this] { return unfinished_.load(std::memory_order_acquire) != 0; });
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -202,7 +201,7 @@ class Background {
       }
       job();
       std::lock_guard lock(mutex_);
-      if (unfinished_.fetch_sub(1, std::memory_order_release) == 1) done_.notify_all();
+      if (--unfinished_ == 0) done_.notify_all();
     }
   }
 
@@ -210,31 +209,40 @@ class Background {
   std::condition_variable wake_;
   std::condition_variable done_;
   std::deque<std::function<void()>> jobs_;
-  std::atomic<size_t> unfinished_ = 0;  // handed over and not yet run through
+  size_t unfinished_ = 0;  // handed over and not yet run through
   bool stopping_ = false;
   std::thread thread_;
 };
 
+// Set once the thread behind is started: waiting for it must not start it.
+std::atomic<Background*> started_background = nullptr;
+
 Background& TheBackground() {
   TheWorkers();  // made first, so that they outlive the jobs that share with them
   static Background background;
+  started_background.store(&background, std::memory_order_release);
   return background;
 }
 
 }  // namespace
 
-int WorkerCount() { return TheWorkers().count(); }
+int WorkerCount() { return PlannedCount(); }
 
-void ShareWork(int count, const std::function<void(int)>& task) { TheWorkers().Run(count, task); }
+bool ShareWork(int count, const std::function<void(int)>& task) {
+  return TheWorkers().Run(count, task);
+}
 
 void RunInBackground(std::function<void()> job) { TheBackground().Run(std::move(job)); }
 
-void WakeBackground() {
-  // A job of a task for every thread, each doing nothing: each thread then
-  // waits awake for the next.
-  RunInBackground([] { ShareWork(WorkerCount(), [](int) {}); });
+void WaitForBackground() {
+  if (Background* background = started_background.load(std::memory_order_acquire)) {
+    background->Wait();
+  }
 }
 
-void WaitForBackground() { TheBackground().Wait(); }
+bool BackgroundIdle() {
+  Background* background = started_background.load(std::memory_order_acquire);
+  return !background || background->Idle();
+}
 
 }  // namespace standin

@@ -49,6 +49,23 @@ void StampTextWithBaseInstructions(bool on);
 // has drawn in full since the start: a test can tell that its frame took
 // that road.
 size_t BatchesDrawnBehind();
+// How many batches the drawing thread has drawn in bands, and in order.
+size_t BatchesDrawnInBands();
+size_t BatchesDrawnInOrder();
+
+// The sizes that decide how kept drawing is drawn, in items: the first so
+// many after a read are drawn at once; a batch holds batch_items; a batch of
+// fewer than in_bands_from (in_bands_after_batches_from after full batches)
+// is drawn in order, a fuller one in bands.
+struct KeptDrawingSizes {
+  int drawn_at_once;
+  int in_bands_from;
+  int in_bands_after_batches_from;
+  int batch_items;
+};
+KeptDrawingSizes KeptDrawingThresholds();
+// How many threads draw, the drawing thread included: with 1, nothing is kept.
+int DrawingThreads();
 
 // ---- Faults ----------------------------------------------------------------
 
@@ -62,6 +79,9 @@ void FailGdipAllocCalls(std::vector<int> indices);
 // GdipCreateFontFamilyFromName fails with FontFamilyNotFound for this family,
 // as if it were not installed. An empty name stops the injection.
 void HideFontFamily(std::u16string family);
+// The next `sharing` tasks that share a batch of kept drawing out, and the
+// next `in_order` batches drawn in order, fail as if out of memory.
+void FailKeptDrawing(int sharing, int in_order);
 // Undoes every injected fault.
 void ResetFaults();
 
