@@ -23,8 +23,9 @@ constexpr int kMostThreads = 8;
 
 class Workers {
  public:
-  // The thread behind takes tasks too, and one processor is left to the
-  // drawing thread, which goes on with its calls meanwhile.
+  // A worker for every processor but the drawing thread's: when the drawing
+  // thread shares work, all the processors take part. While the thread
+  // behind shares, the drawing thread goes on with its calls beside them.
   explicit Workers(int threads) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
   }
@@ -150,7 +151,7 @@ int PlannedCount() {
 }
 
 Workers& TheWorkers() {
-  static Workers workers(std::max(PlannedCount() - 2, 0));
+  static Workers workers(PlannedCount() - 1);
   return workers;
 }
 

@@ -8,9 +8,9 @@
 
 namespace standin {
 
-// How many threads take part, the drawing thread included: one for each
-// processor the process may use (UsableProcessors), at most 8. With 1 there
-// is no thread but the caller.
+// How many threads share work, the sharer included: one for each processor
+// the process may use (UsableProcessors), at most 8. With 1 there is no
+// thread but the caller; else there is also the thread behind.
 int WorkerCount();
 
 // Runs `task` for every number from 0 to `count` - 1, each once, on the
