@@ -45,7 +45,8 @@ void TranslateCliMessages(CLI::App& app) {
   for (const char* type : {N_("TEXT"), N_("INT"), N_("INT:POSITIVE"), N_("INT:NONNEGATIVE")})
     formatter->label(type, Say(type));
   app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
-    return ErrorSentence(failed, error.what()) + "\n" +
+    // Its sentences hold the arguments as given.
+    return ErrorSentence(failed, Shown(error.what())) + "\n" +
            Say("Run with {} for more information.", "--help") + "\n";
   });
 }

@@ -25,7 +25,7 @@ int32_t ParseCount(std::string_view text, const std::string& whole) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxRowCount)
     throw CommandError(Say("--slots: expected N or A-B with counts from 1 to {}, found '{}'",
-                           kMaxRowCount, whole));
+                           kMaxRowCount, Shown(whole)));
   return value;
 }
 
@@ -38,7 +38,8 @@ SlotRange ParseSlots(const std::string& text, int32_t file_count) {
   }
   const SlotRange range{ParseCount(std::string_view(text).substr(0, dash), text),
                         ParseCount(std::string_view(text).substr(dash + 1), text)};
-  if (range.first > range.last) throw CommandError(Say("--slots: {} is an empty range", text));
+  if (range.first > range.last)
+    throw CommandError(Say("--slots: {} is an empty range", Shown(text)));
   return range;
 }
 

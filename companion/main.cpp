@@ -1,7 +1,9 @@
 // tessavo-plan: plan files from room and plank sizes, and the plan as laid in
 // numbers: rows, the count to buy, the installers' rules and the cut list.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <clocale>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -74,6 +76,35 @@ void UseTheUsersLanguage() {
 #endif
 }
 
+// A value that looks like an option is an option where the user forgot a
+// value, so no option takes the next one as its value; "-" and negative
+// numbers pass.
+void RefuseOptionsAsValues(CLI::App& app) {
+  const CLI::Validator not_an_option(
+      [](const std::string& value) {
+        const bool option = value.size() > 1 && value[0] == '-' &&
+                            !std::isdigit(static_cast<unsigned char>(value[1]));
+        return option ? Say("needs a value, found the option {}", Shown(value)) : std::string();
+      },
+      "", "");
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    for (CLI::Option* option :
+         command->get_options([](CLI::Option* o) { return o->get_expected_min() > 0; }))
+      option->check(not_an_option);
+  }
+}
+
+// Past the file size limit a write to standard output or to a file fails
+// and is reported, instead of SIGXFSZ ending the program.
+void BlockFileSizeSignal() {
+#ifdef SIGXFSZ
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGXFSZ);
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
+#endif
+}
+
 void TranslateHelp(CLI::App& app) {
   app.option_defaults()->group(Say("Options"));
   app.set_help_flag("-h,--help", Say("print this help and exit"));
@@ -86,6 +117,7 @@ void TranslateHelp(CLI::App& app) {
 struct NewOptions {
   NewPlanRequest request;
   std::string room, plank, output = kDefaultFile;
+  std::optional<std::string> offsets;
   bool force = false;
 };
 
@@ -100,10 +132,8 @@ CLI::App* SetUpNew(CLI::App& app, NewOptions& options) {
       ->add_option("--slots", options.request.slots,
                    Say("row slots, each with its own offset (default 2)"))
       ->check(CLI::PositiveNumber);
-  command
-      ->add_option("--offsets", options.request.offsets,
-                   Say("each slot's starting offset, comma-separated"))
-      ->delimiter(',');
+  command->add_option("--offsets", options.offsets,
+                      Say("each slot's starting offset, comma-separated"));
   command
       ->add_option("--gap", options.request.gap,
                    Say("expansion gap at every wall, off both room sizes"))
@@ -118,6 +148,7 @@ CLI::App* SetUpNew(CLI::App& app, NewOptions& options) {
 int RunNew(NewOptions options) {
   options.request.room = ParseSize("--room", options.room);
   options.request.plank = ParseSize("--plank", options.plank);
+  if (options.offsets) options.request.offsets = ParseList("--offsets", *options.offsets);
   const Size& plank = options.request.plank;
   if (plank.width > plank.height) {
     std::cerr << kProgram << ": "
@@ -244,6 +275,7 @@ CLI::App* SetUpFit(CLI::App& app, FitRequest& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  BlockFileSizeSignal();
   UseTheUsersLanguage();
   CLI::App app{
       Say("Plans a floor of planks for Tessavo: plan files from sizes, the layout as numbers, "
@@ -273,6 +305,7 @@ int main(int argc, char** argv) {
     command->set_help_flag("-h,--help", Say("print this help and exit"));
   }
   TranslateCliMessages(app);
+  RefuseOptionsAsValues(app);
 
   try {
     app.parse(argc, argv);
@@ -283,7 +316,11 @@ int main(int argc, char** argv) {
 
   try {
     for (const auto& [command, run] : commands) {
-      if (command->parsed()) return run();
+      if (!command->parsed()) continue;
+      const int code = run();
+      // What went out in pieces is checked once, at the end.
+      if (!std::cout.flush()) throw CommandError(Say("cannot write to standard output"));
+      return code;
     }
     return kDone;
   } catch (const CommandError& error) {

@@ -24,8 +24,32 @@ Size ParseSize(const std::string& option, const std::string& text) {
   if (x == std::string::npos || !ParseWhole(std::string_view(text).substr(0, x), size.width) ||
       !ParseWhole(std::string_view(text).substr(x + 1), size.height))
     throw CommandError(
-        Say("{}: expected WIDTHxHEIGHT in whole millimetres, found '{}'", option, text));
+        Say("{}: expected WIDTHxHEIGHT in whole millimetres, found '{}'", option, Shown(text)));
   return size;
+}
+
+std::vector<int32_t> ParseList(const std::string& option, const std::string& text) {
+  if (text.empty())
+    throw CommandError(
+        Say("{}: the list is empty; give whole numbers separated by commas", option));
+  std::vector<int32_t> values;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view item = std::string_view(text).substr(start, comma - start);
+    if (item.empty()) {
+      throw CommandError(Say("{}: an empty item in '{}'; give whole numbers separated by commas",
+                             option, Shown(text)));
+    }
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+    if (error != std::errc() || end != item.data() + item.size()) {
+      throw CommandError(
+          Say("{}: expected whole numbers separated by commas, found '{}'", option, Shown(item)));
+    }
+    values.push_back(value);
+    start = comma + 1;
+  }
+  return values;
 }
 
 PlanValues NewPlan(const NewPlanRequest& request) {
@@ -58,7 +82,7 @@ PlanValues NewPlan(const NewPlanRequest& request) {
 
 std::string NewPlanSummary(const std::string& file, const NewPlanRequest& request,
                            const PlanValues& plan) {
-  const std::string name = file == "-" ? Say("standard output") : file;
+  const std::string name = file == "-" ? Say("standard output") : Shown(file);
   if (request.gap == 0) {
     return SayPlural("wrote {}: room {} x {}, planks {} x {}, {} slot",
                      "wrote {}: room {} x {}, planks {} x {}, {} slots", plan.row_count, name,

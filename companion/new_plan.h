@@ -23,6 +23,9 @@ struct NewPlanRequest {
 
 // "4200x3650": two whole positive numbers; throws CommandError otherwise.
 Size ParseSize(const std::string& option, const std::string& text);
+// "0,460,-920": whole numbers separated by commas; throws CommandError, naming
+// the option, for an empty list, an empty item or anything else.
+std::vector<int32_t> ParseList(const std::string& option, const std::string& text);
 // Throws CommandError for sizes that make no plan or pass the plan's limits.
 PlanValues NewPlan(const NewPlanRequest& request);
 // One line of what was written: the file, the room after the gap, the planks, the slots.

@@ -36,7 +36,8 @@ PlanValues ReadPlanArgument(const std::string& file) {
     plan = ReadPlanFile(file, &error);
   }
   if (!plan)
-    throw CommandError(DescribePlanError(file == kStandardStream ? Say("<stdin>") : file, error));
+    throw CommandError(
+        DescribePlanError(file == kStandardStream ? Say("<stdin>") : Shown(file), error));
   return *plan;
 }
 
@@ -54,6 +55,6 @@ void WriteOutput(const std::string& file, const std::string& text, bool force) {
   }
   std::error_code error;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(file, error)))
-    throw CommandError(Say("{} exists; give --force to replace it", file));
-  if (!ReplaceFileText(file, text)) throw CommandError(Say("cannot write {}", file));
+    throw CommandError(Say("{} exists; give --force to replace it", Shown(file)));
+  if (!ReplaceFileText(file, text)) throw CommandError(Say("cannot write {}", Shown(file)));
 }

@@ -77,7 +77,7 @@ std::string ReportText(const std::string& file, const PlanValues& plan, const Pl
     offsets += (offsets.empty() ? "" : " ") + std::to_string(offset);
   std::string out = SayPlural("{}: room {} x {}, planks {} x {}, {} slot, offsets {}",
                               "{}: room {} x {}, planks {} x {}, {} slots, offsets {}",
-                              plan.row_count, file, plan.room_width, plan.room_height,
+                              plan.row_count, Shown(file), plan.room_width, plan.room_height,
                               plan.plank_width, plan.plank_height, plan.row_count, offsets);
   out += "\n\n";
   size_t widths[] = {5, 5, 7, 7, 12, 7, 8, 9};
@@ -179,6 +179,7 @@ std::string ViolationLines(const std::string& file, const PlanValues& plan,
                            const PlanReport& report, const LayingRules& rules) {
   std::string out;
   for (const Violation& v : report.violations)
-    out += file + ": " + Describe(v, rules, plan.plank_height) + " (" + RuleName(v.rule) + ")\n";
+    out += Shown(file) + ": " + Describe(v, rules, plan.plank_height) + " (" + RuleName(v.rule) +
+           ")\n";
   return out;
 }

@@ -1,5 +1,6 @@
 #include "core/plan_format.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/int32_range.h"
@@ -136,18 +137,9 @@ class PlanReader {
   }
   std::string Quoted(size_t from, size_t to) const {
     constexpr size_t kShownBytes = 24;
-    std::string out = "'";
-    for (size_t i = from; i < to && i < from + kShownBytes; ++i) {
-      const auto byte = static_cast<unsigned char>(text_[i]);
-      if (byte >= 0x20 && byte < 0x7F) {
-        out += static_cast<char>(byte);
-      } else {
-        constexpr char kHex[] = "0123456789ABCDEF";
-        out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-      }
-    }
-    if (to > from + kShownBytes) out += "...";
-    return out + "'";
+    const std::string shown =
+        Shown(std::string_view(text_).substr(from, std::min(to, from + kShownBytes) - from));
+    return "'" + shown + (to > from + kShownBytes ? "..." : "") + "'";
   }
   void SkipWhitespace() {
     while (pos_ < text_.size() && IsWhitespace(text_[pos_])) ++pos_;

@@ -16,6 +16,12 @@ const char* TranslatedPlural(const char* one, const char* many, int64_t count);
 // The pattern with each "{}" replaced by the next value, in order.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string> values);
 
+// A name or word from outside (a file name, an argument, a file's bytes) as
+// a user may read it on a terminal: every byte that is not printable ASCII
+// shown as \xNN, so that none of them can move the cursor or retitle the
+// window.
+std::string Shown(std::string_view bytes);
+
 inline std::string ToText(std::string text) { return text; }
 template <std::integral Number>
 std::string ToText(Number value) {

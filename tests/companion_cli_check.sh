@@ -126,4 +126,82 @@ run 0 report most.txt
 says out "100000 slots"
 run 2 new --room 3250x2780 --plank 194x1215 --slots 100001 -o more.txt
 says err "--slots: 100001 is more than 100000"
+# Output past the file size limit is refused with exit 2, not ended by
+# SIGXFSZ; a file written in place over its other name keeps its old plan.
+export XDG_CACHE_HOME="$work/cache"
+(ulimit -f 8; run 2 report most.txt)
+says err "tessavo-plan: cannot write to standard output"
+(ulimit -f 8; run 2 fit most.txt --slots 2)
+says err "tessavo-plan: cannot write to standard output"
+(ulimit -f 8; run 2 new --room 3250x2780 --plank 194x1215 --slots 3000 -o limited.txt)
+says err "tessavo-plan: cannot write limited.txt"
+[ ! -e limited.txt ] || fail "a save past the size limit left limited.txt"
+cp first.txt linked.txt
+ln linked.txt linked_too.txt
+(ulimit -f 8; run 2 new --room 3250x2780 --plank 194x1215 --slots 3000 --force -o linked.txt)
+cmp -s linked.txt first.txt || fail "a save past the size limit changed the linked file"
+run 0 new --room 3250x2780 --plank 194x1215 --slots 3 --force -o linked.txt
+cmp -s linked.txt linked_too.txt && [ "$(ls -A | grep -c '^linked')" = 2 ] || fail "new over a linked file: $(ls -A)"
+[ -z "$(ls -A "$XDG_CACHE_HOME" 2>/dev/null)" ] || fail "the cache holds $(ls -A "$XDG_CACHE_HOME")"
+
+# Names and arguments holding terminal escapes are shown as \xNN, like bytes
+# in a plan, in messages and headers alike.
+name=$'esc\e]0;title\a\e[2J.txt'
+shown='esc\x1B]0;title\x07\x1B[2J.txt'
+cp first.txt "$name"
+escaped() { ! grep -q $'[\e\a]' out err || fail "tessavo-plan wrote a raw escape: $(cat -v out err)"; }
+run 0 report "$name"
+says out "$shown: room 3250 x 2780"
+escaped
+run 1 check "$name"
+says out "$shown: row 12: cut piece 20"
+escaped
+run 2 report "$name.gone"
+says err "tessavo-plan: $shown.gone: No such file or directory"
+escaped
+sed '4s/3250/abc/' first.txt >"$name"
+run 2 cutlist "$name"
+says err "tessavo-plan: $shown:4: expected a whole number"
+escaped
+run 2 new --room 3250x2780 --plank 194x1215 -o "$name"
+says err "$shown exists; give --force to replace it"
+escaped
+run 0 new --room 3250x2780 --plank 194x1215 --force -o "$name"
+says out "wrote $shown: room 3250 x 2780"
+escaped
+run 2 new --room $'3000x2\e[2J' --plank 194x1215 -o -
+says err "found '3000x2\x1B[2J'"
+escaped
+run 2 report --min-piece $'\e[2J1' first.txt
+says err "found '\x1B[2J1'"
+escaped
+run 2 fit first.txt --slots $'2\e[2J'
+says err "found '2\x1B[2J'"
+escaped
+run 2 report first.txt $'extra\e[2J'
+says err 'not expected: extra\x1B[2J'
+escaped
+
+# A list option refuses an empty list and empty items, and an option where
+# a value is due is no option's value.
+run 2 new --room 3250x2780 --plank 194x1215 --offsets "" -o listed.txt
+says err "--offsets: the list is empty"
+run 2 new --room 3250x2780 --plank 194x1215 --offsets 0,,1 -o listed.txt
+says err "--offsets: an empty item in '0,,1'"
+run 2 new --room 3250x2780 --plank 194x1215 --offsets , -o listed.txt
+says err "--offsets: an empty item in ','"
+run 2 new --room 3250x2780 --plank 194x1215 --offsets 0,1, -o listed.txt
+says err "--offsets: an empty item in '0,1,'"
+run 2 new --room 3250x2780 --plank 194x1215 --offsets 0,1x -o listed.txt
+says err "--offsets: expected whole numbers separated by commas, found '1x'"
+run 2 new --room 3250x2780 --plank 194x1215 --offsets --gap 10 -o listed.txt
+says err "--offsets: needs a value, found the option --gap"
+run 2 new --room --plank 194x1215 -o listed.txt
+says err "--room: needs a value, found the option --plank"
+run 2 report --min-piece --json first.txt
+says err "--min-piece: expected a whole number of 0 or more, found '--json'"
+[ ! -e listed.txt ] || fail "a refused list wrote listed.txt"
+run 0 new --room 3250x2780 --plank 194x1215 --offsets -100,200 -o listed.txt
+[ "$(sed -n 9,10p listed.txt | tr -d '\r' | cut -d' ' -f2 | tr '\n' ' ')" = "-100 200 " ] ||
+  fail "--offsets -100,200 wrote $(sed -n 9,10p listed.txt)"
 echo "companion check passed"

@@ -14,10 +14,15 @@ int qt_argc = 0;
 char* qt_argv[] = {nullptr, nullptr};
 
 // Qt reports a missing display as a fatal error, which aborts; its warnings
-// before that only repeat it.
+// before that only repeat it. The program's name is the one it was started
+// by, each byte that is not printable ASCII shown as \xNN.
 void ReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
   if (type != QtFatalMsg) return;
-  std::fprintf(stderr, "%s: no display could be opened\n", program_invocation_short_name);
+  for (const char* c = program_invocation_short_name; *c; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    std::fprintf(stderr, byte >= 0x20 && byte < 0x7F ? "%c" : "\\x%02X", byte);
+  }
+  std::fputs(": no display could be opened\n", stderr);
   std::_Exit(1);
 }
 
