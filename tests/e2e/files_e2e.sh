@@ -1,6 +1,6 @@
 # The real binary under Xvfb with the files a careful user or a hostile folder
 # gives it: a read-only "save.txt" kept, a linked one written through, a FIFO
-# refused at once. Saves traced: each file's data flushed before the rename,
+# refused at once, files with a second name kept whole past the size limit. Saves traced: each file's data flushed before the rename,
 # the folder after it. Its own arguments ignored, SIGTERM ending it through
 # its shutdown, and no display told in one line.
 source "$(dirname "$0")/lib.sh"
@@ -79,4 +79,20 @@ for file in save.txt 123.bmp; do
     e2e_fail "$file: the folder was not flushed after the rename"
 done
 head -c 4 "$WORKDIR/123.bmp" | od -An -tx1 | tr -d ' ' | grep -qx 89504e47 || e2e_fail "123.bmp holds no PNG data"
+
+# Files with a second name are written in place; past the size limit both
+# saves say "НЕ Сохранено" and leave the old bytes whole, and no copy.
+for file in save.txt 123.bmp; do
+  printf 'the old %s\r\n' "$file" >"$WORKDIR/$file"
+  ln -f "$WORKDIR/$file" "$WORKDIR/other-$file"
+done
+e2e_start_app bash -c 'ulimit -f 0 && exec "$0"' "$binary"
+e2e_choose_file_item 1
+e2e_answer_box "НЕ Сохранено"
+e2e_choose_file_item 3
+e2e_answer_box "НЕ Сохранено"
+for file in save.txt 123.bmp; do
+  [ "$(cat "$WORKDIR/$file")" = "the old $file"$'\r' ] || e2e_fail "a save past the size limit changed $file"
+  [ ! -e "$WORKDIR/$file~" ] || e2e_fail "a refused save left $file~"
+done
 echo "files check passed"
