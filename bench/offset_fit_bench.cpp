@@ -11,7 +11,7 @@ void BM_Fit(benchmark::State& state, PlanValues plan) {
   const auto slots = static_cast<int32_t>(state.range(0));
   plan.row_count = slots;
   plan.row_offsets.assign(slots, 0);
-  for (auto _ : state) benchmark::DoNotOptimize(FitOffsets(plan, slots, LayingRules{}));
+  for (auto _ : state) benchmark::DoNotOptimize(FitOffsets(plan, slots, LayingRules{}, FitOrder::kWidestMargin));
 }
 
 const PlanValues kDefault = DefaultPlan();

@@ -134,7 +134,8 @@ int RunFit(const FitRequest& request) {
   for (int32_t slots = range.first; slots <= range.last; ++slots) {
     Progress progress(Say("searching the offsets of {} slots", slots));
     const std::optional<FittedOffsets> found =
-        FitOffsets(WithZeroOffsets(plan, slots), slots, request.rules, std::ref(progress));
+        FitOffsets(WithZeroOffsets(plan, slots), slots, request.rules, FitOrder::kWidestMargin,
+                   std::ref(progress));
     if (!found) {
       throw CommandError(
           Say("the search for offsets of {} slots that keep rows two apart grew too long; try "
@@ -149,7 +150,7 @@ int RunFit(const FitRequest& request) {
                              fitted.planks_to_buy)
                 << "\n";
     }
-    if (!best || BetterFit(fitted, *best)) best = fitted;
+    if (!best || BetterFit(fitted, *best, FitOrder::kWidestMargin)) best = fitted;
   }
   const PlanValues fitted = WithSlots(plan, *best);
   const PlanReport fitted_report = ReportPlan(fitted, request.rules);

@@ -29,7 +29,14 @@ constexpr char kProgram[] = "tessavo-plan";
 constexpr char kDefaultFile[] = "save.txt";
 constexpr char kTextDomain[] = "tessavo-plan";
 
-void AddRuleOptions(CLI::App* command, LayingRules& rules, bool with_last_row) {
+void AddKerfOption(CLI::App* command, LayingRules& rules) {
+  command->add_option("--kerf", rules.kerf, Say("what the saw takes off every cut, mm"))
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+}
+
+// The same rules for every command that reads a plan's figures.
+void AddRuleOptions(CLI::App* command, LayingRules& rules) {
   command->add_option("--min-piece", rules.min_piece, Say("shortest cut piece allowed, mm"))
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
@@ -42,11 +49,10 @@ void AddRuleOptions(CLI::App* command, LayingRules& rules, bool with_last_row) {
       ->add_option("--min-two-apart", rules.min_two_apart,
                    Say("closest end joints of rows two apart may be, mm (no H joints)"))
       ->check(CLI::NonNegativeNumber);
-  if (with_last_row) {
-    command->add_option("--min-last-row", rules.min_last_row, Say("narrowest last row allowed, mm"))
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
-  }
+  command->add_option("--min-last-row", rules.min_last_row, Say("narrowest last row allowed, mm"))
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  AddKerfOption(command, rules);
 }
 
 #if __has_include(<libintl.h>)
@@ -175,7 +181,7 @@ CLI::App* SetUpReport(CLI::App& app, ReportOptions& options) {
       app.add_subcommand("report", Say("the plan as laid, row by row, with its figures"));
   AddFileArgument(command, options.file);
   command->add_flag("--json", options.json, Say("one JSON object"));
-  AddRuleOptions(command, options.rules, true);
+  AddRuleOptions(command, options.rules);
   return command;
 }
 
@@ -196,7 +202,7 @@ CLI::App* SetUpCheck(CLI::App& app, CheckOptions& options) {
   CLI::App* command =
       app.add_subcommand("check", Say("the broken rules, one line each; exit 1 if any"));
   AddFileArgument(command, options.file);
-  AddRuleOptions(command, options.rules, true);
+  AddRuleOptions(command, options.rules);
   return command;
 }
 
@@ -209,6 +215,7 @@ int RunCheck(const CheckOptions& options) {
 
 struct CutListOptions {
   std::string file = kDefaultFile;
+  LayingRules rules;  // the kerf alone
   bool csv = false;
 };
 
@@ -217,12 +224,13 @@ CLI::App* SetUpCutList(CLI::App& app, CutListOptions& options) {
       app.add_subcommand("cutlist", Say("each slot's chain of planks, pieces and offcuts"));
   AddFileArgument(command, options.file);
   command->add_flag("--csv", options.csv, Say("CSV for a spreadsheet"));
+  AddKerfOption(command, options.rules);
   return command;
 }
 
 int RunCutList(const CutListOptions& options) {
   const PlanValues plan = ReadPlanArgument(options.file);
-  const PlanReport laid = ReportPlan(plan, LayingRules{});
+  const PlanReport laid = ReportPlan(plan, options.rules);
   const std::vector<SlotCuts> cuts = CutList(plan, laid);
   WriteStandardOutput(options.csv ? CutListCsv(cuts) : CutListText(plan, laid, cuts));
   return kDone;
@@ -239,7 +247,7 @@ struct SheetOptions {
 CLI::App* SetUpSheet(CLI::App& app, SheetOptions& options) {
   CLI::App* command = app.add_subcommand("sheet", SheetHelp());
   AddFileArgument(command, options.file);
-  AddRuleOptions(command, options.rules, false);
+  AddRuleOptions(command, options.rules);
   command
       ->add_option("-o,--output", options.output,
                    Say("PDF or SVG file to write, - for SVG on standard output"))
@@ -265,7 +273,7 @@ CLI::App* SetUpFit(CLI::App& app, FitRequest& options) {
   CLI::App* command =
       app.add_subcommand("fit", Say("the offsets with the largest margin, then the fewest planks"));
   AddFileArgument(command, options.file);
-  AddRuleOptions(command, options.rules, false);
+  AddRuleOptions(command, options.rules);
   command->add_option("--slots", options.slots, Say("N, or A-B to try every count from A to B"));
   command->add_option("-o,--output", options.output,
                       Say("plan file to write with the offsets (may be FILE)"));

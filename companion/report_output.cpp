@@ -104,6 +104,11 @@ std::string ReportText(const std::string& file, const PlanValues& plan, const Pl
                              : Say("rows on the floor: {}, the last {} wide", report.rows.size(),
                                    report.rows.back().width);
   out += "\n" + Say("planks to buy: {}", report.planks_to_buy);
+  if (rules.kerf > 0) out += "\n" + Say("kerf: {} off every cut", rules.kerf);
+  if (plan.shortest_carried > 0)
+    out += "\n" + Say("offcuts shorter than {} are set aside", plan.shortest_carried);
+  out += "\n" + Say("length bound: {} planks (the rows' length over the plank length)",
+                    report.length_bound);
   out += "\n" + Say("waste: {} % of the bought planks", Percent(report.waste_percent));
   out += "\n" + (report.shortest_piece_row
                      ? Say("shortest cut piece: {} (row {})", *report.shortest_piece,
@@ -159,12 +164,15 @@ std::string ReportJson(const PlanValues& plan, const PlanReport& report, const L
       {"rules",
        {{"min_piece", rules.min_piece},
         {"min_stagger", rules.min_stagger},
-        {"min_last_row", rules.min_last_row}}},
+        {"min_last_row", rules.min_last_row},
+        {"kerf", rules.kerf}}},
+      {"shortest_carried", plan.shortest_carried},
       {"rows", std::move(rows)},
       {"rows_on_floor", report.rows.size()},
       {"last_row_width",
        report.rows.empty() ? nlohmann::json(nullptr) : nlohmann::json(report.rows.back().width)},
       {"planks_to_buy", report.planks_to_buy},
+      {"length_bound", report.length_bound},
       {"waste_percent", std::round(report.waste_percent * 10) / 10},
       {"shortest_piece", OptionalNumber(report.shortest_piece)},
       {"smallest_stagger", OptionalNumber(report.smallest_stagger)},

@@ -14,7 +14,22 @@ int64_t FloorRows(const PlanValues& plan) {
                              : 0;
 }
 
-// Row k of a slot starts at its offset less k room heights, modulo the plank length.
+std::vector<LaidRow> SlotRows(const Dimensions& sizes, int64_t offset, int64_t rows) {
+  std::vector<LaidRow> laid;
+  laid.reserve(static_cast<size_t>(rows));
+  int64_t start = offset, numbered = 0;
+  for (int64_t k = 0; k < rows; ++k) {
+    LaidRow row = RowStartingAt(start, sizes.room_height, sizes.plank_length);
+    row.index = k;
+    row.first_plank = numbered + 1;
+    numbered += row.planks;
+    row.set_aside = row.offcut > 0 && row.offcut < sizes.shortest_carried;
+    start = row.set_aside ? 0 : row.offcut;
+    laid.push_back(row);
+  }
+  return laid;
+}
+
 SlotTerms TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules) {
   const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height;
   const int64_t rows =
@@ -23,15 +38,13 @@ SlotTerms TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& 
                   std::vector<int64_t>(plank_length, 0), 0};
   std::vector<int64_t> planks(plank_length, 0);
   for (int64_t o = 0; o < plank_length; ++o) {
+    const std::vector<LaidRow> laid = SlotRows(sizes, o, rows);
     int64_t& margin = terms.piece_margin[o];
-    for (int64_t k = 0; k < rows; ++k) {
-      const int64_t start = FloorMod(o - k * room_height, plank_length),
-                    next = FloorMod(o - (k + 1) * room_height, plank_length);
-      if (start > 0) margin = std::min(margin, start - rules.min_piece);
-      if (next > 0) margin = std::min(margin, plank_length - next - rules.min_piece);
-      planks[o] += RowStartingAt(start, room_height, plank_length).planks;
+    for (const LaidRow& row : laid) {
+      for (int64_t piece : {row.FirstPiece(), row.LastPiece()})
+        if (IsCutPiece(piece, plank_length)) margin = std::min(margin, piece - rules.min_piece);
     }
-    if (rows > 0 && o > 0) ++planks[o];  // the plank the first piece is cut from
+    planks[o] = SharePlanks(laid, 1, room_height, plank_length, rules.kerf).planks_to_buy;
   }
   terms.fewest = *std::min_element(planks.begin(), planks.end());
   for (int64_t o = 0; o < plank_length; ++o) terms.excess[o] = planks[o] - terms.fewest;
@@ -59,13 +72,29 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
   any_rows_ = count > 0;
   shift_ = FloorMod(lap * room_height, plank_length);
   if (!any_rows_ || sizes.Circular()) return;
+  staggers_.assign(plank_length * plank_length, kNoStagger);
+  if (sizes.shortest_carried > 0) {
+    // A set-aside offcut starts the next row afresh, so each offset's rows are
+    // walked and every pair of rows that meet is compared.
+    std::vector<std::vector<LaidRow>> walked(plank_length);
+    for (int64_t x = 0; x < plank_length; ++x) walked[x] = SlotRows(sizes, x, count + lap);
+    for (int64_t a = 0; a < plank_length; ++a) {
+      for (int64_t b = 0; b < plank_length; ++b) {
+        int32_t& kept = staggers_[a * plank_length + b];
+        for (int64_t k = 0; k < count; ++k) {
+          const auto stagger = Stagger(walked[a][k], walked[b][k + lap]);
+          if (stagger) kept = std::min<int32_t>(kept, static_cast<int32_t>(*stagger));
+        }
+      }
+    }
+    return;
+  }
   // Rows k of the two slots start at their offsets less k (and k + lap) room
   // heights; k with the same remainder give the same two rows.
   std::set<int64_t> backs;
   for (int64_t k = 0; k < count; ++k) backs.insert(FloorMod(k * room_height, plank_length));
   std::vector<LaidRow> rows(plank_length);
   for (int64_t x = 0; x < plank_length; ++x) rows[x] = RowStartingAt(x, room_height, plank_length);
-  staggers_.assign(plank_length * plank_length, kNoStagger);
   for (int64_t back : backs) {
     for (int64_t a = 0; a < plank_length; ++a) {
       const LaidRow& first = rows[FloorMod(a - back, plank_length)];

@@ -19,12 +19,18 @@ int64_t FloorRows(const PlanValues& plan);
 
 struct Dimensions {
   int64_t room_height, plank_length, slots, floor_rows;
-  // With rooms of two planks or more every row has a joint in each plank
-  // length of the room, and the joints of two rows are as far apart as their
-  // starts are round the plank length.
-  bool Circular() const { return room_height >= 2 * plank_length; }
+  int64_t shortest_carried = 0;  // the offcut rule, 0 when every offcut is carried
+  // With rooms of two planks or more, and every offcut carried, every row has
+  // a joint in each plank length of the room, and the joints of two rows are
+  // as far apart as their starts are round the plank length.
+  bool Circular() const { return shortest_carried == 0 && room_height >= 2 * plank_length; }
 };
 
+// A slot's first rows from an offset, as the row layout lays them.
+std::vector<LaidRow> SlotRows(const Dimensions& sizes, int64_t offset, int64_t rows);
+
+// A slot's planks are those that cut its pieces with its own leftovers shared
+// between its rows; what other slots' leftovers save is not counted here.
 struct SlotTerms {
   std::vector<int64_t> piece_margin;  // per offset: its smallest cut piece less the minimum
   std::vector<int64_t> excess;        // per offset: planks beyond the slot's fewest

@@ -33,10 +33,13 @@ int64_t LargestMargin(int64_t low, int64_t high, const std::function<bool(int64_
 
 }  // namespace
 
-bool BetterFit(const FitScore& a, const FitScore& b) {
+bool BetterFit(const FitScore& a, const FitScore& b, FitOrder order) {
   const int64_t unbounded = std::numeric_limits<int64_t>::max();
   const int64_t ma = a.margin.value_or(unbounded), mb = b.margin.value_or(unbounded);
-  return ma > mb || (ma == mb && a.planks_to_buy < b.planks_to_buy);
+  const bool widest = ma > mb || (ma == mb && a.planks_to_buy < b.planks_to_buy);
+  if (order == FitOrder::kWidestMargin || (ma < 0 && mb < 0)) return widest;
+  if ((ma >= 0) != (mb >= 0)) return ma >= 0;
+  return a.planks_to_buy < b.planks_to_buy || (a.planks_to_buy == b.planks_to_buy && ma > mb);
 }
 
 namespace {
@@ -47,7 +50,8 @@ struct SearchCost {
 };
 
 SearchCost CostOfSearch(const PlanValues& plan, int32_t slots) {
-  const Dimensions sizes{plan.room_height, plan.plank_height, slots, FloorRows(plan)};
+  const Dimensions sizes{plan.room_height, plan.plank_height, slots, FloorRows(plan),
+                         plan.shortest_carried};
   const double plank_length = static_cast<double>(sizes.plank_length);
   // A set of offsets is a row of words, one bit per offset.
   const double words = std::ceil(plank_length / 64) + 1;
@@ -92,9 +96,10 @@ std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, in
 }
 
 std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
-                                        const LayingRules& rules,
+                                        const LayingRules& rules, FitOrder order,
                                         const std::function<void(double)>& progress) {
-  const Dimensions sizes{plan.room_height, plan.plank_height, slots, FloorRows(plan)};
+  const Dimensions sizes{plan.room_height, plan.plank_height, slots, FloorRows(plan),
+                         plan.shortest_carried};
   std::vector<SlotTerms> terms;
   for (int64_t s = 0; s < slots; ++s) terms.push_back(TermsOfSlot(sizes, s, rules));
   const int64_t plank_length = plan.plank_height;
@@ -108,38 +113,93 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
   auto part = [&](double fraction) {
     if (progress) progress((done + fraction) / searches);
   };
-  int64_t excess = 0;
 
   CycleSearch cycle(sizes, terms, rules);
-  auto cycle_allows = [&](int64_t margin) {
-    const bool found = cycle.Solve(margin, false, excess, part).has_value();
+  std::optional<TwoApartSearch> deep;
+  if (rules.min_two_apart) deep.emplace(sizes, terms, rules, kMaxTwoApartSteps);
+  // Offsets whose margin is at least the given one, with the fewest extra
+  // planks among them (their count in excess) when asked.
+  auto solve = [&](bool rows_two_apart, int64_t margin, bool fewest_planks, int64_t& excess) {
+    std::optional<std::vector<int32_t>> found;
+    if (!rows_two_apart) {
+      found = cycle.Solve(margin, fewest_planks, excess, part);
+    } else if (!deep->OutOfSteps()) {
+      found = deep->Solve(margin, fewest_planks, excess, part);
+    }
     ++done;
     return found;
   };
-  // The highest margin holds only when no piece is cut and no rows meet.
-  bool unbounded = cycle_allows(plank_length);
-  int64_t margin = unbounded ? plank_length : LargestMargin(low, plank_length - 1, cycle_allows);
+  const bool two_apart = deep.has_value();
+  int64_t excess = 0;
   std::optional<std::vector<int32_t>> offsets;
-  if (!rules.min_two_apart) {
-    offsets = cycle.Solve(margin, true, excess, part);
-  } else {
-    // Rows two apart only add terms, so the margin without them bounds it.
-    TwoApartSearch deep(sizes, terms, rules, kMaxTwoApartSteps);
-    auto deep_allows = [&](int64_t tried) {
-      const bool found = !deep.OutOfSteps() && deep.Solve(tried, false, excess, part).has_value();
-      ++done;
-      return found;
+  bool unbounded = false;
+  int64_t margin = 0;
+  if (order == FitOrder::kFewestPlanks && (offsets = solve(two_apart, 0, true, excess))) {
+    // The fewest planks with every rule met, then the widest margin that keeps them.
+    const int64_t least = excess;
+    auto keeps_least = [&](int64_t tried) {
+      int64_t tried_excess = 0;
+      return solve(two_apart, tried, true, tried_excess) && tried_excess == least;
     };
-    unbounded = unbounded && deep_allows(plank_length);
-    if (!unbounded) margin = LargestMargin(low, std::min(margin, plank_length - 1), deep_allows);
-    offsets = deep.Solve(margin, true, excess, part);
-    if (deep.OutOfSteps()) return std::nullopt;
+    unbounded = keeps_least(plank_length);
+    margin = unbounded ? plank_length : LargestMargin(0, plank_length - 1, keeps_least);
+  } else {
+    // The widest margin, which the neighbours alone bound: rows two apart only add terms.
+    auto allows = [&](bool rows_two_apart) {
+      return [&, rows_two_apart](int64_t tried) {
+        return solve(rows_two_apart, tried, false, excess).has_value();
+      };
+    };
+    // The highest margin holds only when no piece is cut and no rows meet.
+    unbounded = allows(false)(plank_length);
+    margin = unbounded ? plank_length : LargestMargin(low, plank_length - 1, allows(false));
+    if (two_apart) {
+      unbounded = unbounded && allows(true)(plank_length);
+      if (!unbounded) margin = LargestMargin(low, std::min(margin, plank_length - 1), allows(true));
+    }
   }
+  offsets = solve(two_apart, margin, true, excess);
+  if (deep && deep->OutOfSteps()) return std::nullopt;
+
   FittedOffsets fitted;
   fitted.offsets = *offsets;
   fitted.margin = unbounded ? std::nullopt : std::optional<int64_t>(margin);
-  fitted.planks_to_buy = excess;
-  for (const SlotTerms& slot : terms) fitted.planks_to_buy += slot.fewest;
+  fitted.planks_own_leftovers = excess;
+  for (const SlotTerms& slot : terms) fitted.planks_own_leftovers += slot.fewest;
+  // Leftovers shared between slots may save more than each slot's own.
+  PlanValues laid = plan;
+  laid.row_count = slots;
+  laid.row_offsets = fitted.offsets;
+  fitted.planks_to_buy = ReportPlan(laid, rules).planks_to_buy;
   if (progress) progress(1);
   return fitted;
+}
+
+PlanFit FitPlan(const PlanValues& plan, int32_t first, int32_t last, const LayingRules& rules,
+                FitOrder order, const std::function<void(const TriedFit&, double)>& progress) {
+  std::vector<int32_t> rules_tried{plan.shortest_carried};
+  if (order == FitOrder::kFewestPlanks) {
+    rules_tried = {0};
+    if (rules.min_piece > 0) rules_tried.push_back(static_cast<int32_t>(rules.min_piece));
+  }
+  PlanFit fit;
+  for (int32_t slots = first; slots <= last; ++slots) {
+    for (int32_t shortest : rules_tried) {
+      PlanValues tried = plan;
+      tried.row_count = slots;
+      tried.row_offsets.assign(slots, 0);
+      tried.shortest_carried = shortest;
+      TriedFit& entry = fit.tried.emplace_back(TriedFit{slots, shortest, std::nullopt});
+      entry.fitted = FitOffsets(tried, slots, rules, order, [&](double done) {
+        if (progress) progress(entry, done);
+      });
+      if (!entry.fitted) continue;
+      if (!fit.best || BetterFit(*entry.fitted, *fit.tried[*fit.best].fitted, order)) {
+        fit.best = fit.tried.size() - 1;
+        tried.row_offsets = entry.fitted->offsets;
+        fit.plan = tried;
+      }
+    }
+  }
+  return fit;
 }

@@ -1,10 +1,12 @@
 // The best starting offsets: one per slot, from 0 to the plank length less 1,
-// whose margin (the report's: the smallest of every cut piece less the minimum
-// piece and every stagger less the minimum stagger) is the largest any whole
-// offsets reach, and among those the fewest planks to buy.
+// with the fewest planks to buy among those that meet every rule and the
+// largest margin (the report's: the smallest of every cut piece less the
+// minimum piece and every stagger less the minimum stagger) among them; or the
+// largest margin first, and the fewest planks among those.
 //
-// Each slot's rows start at its offset less k room heights, modulo the plank
-// length, so a slot's pieces depend on its own offset alone, and the joints of
+// A slot's rows follow from its offset alone (with every offcut carried they
+// start at its offset less k room heights, modulo the plank length), so a
+// slot's pieces depend on its own offset alone, and the joints of
 // neighbouring rows on their two slots' offsets: the slots form a cycle, the
 // last slot's row meeting the first slot's next row. The search asks, for a
 // margin, whether some offsets keep every piece and every neighbour pair
@@ -26,11 +28,22 @@ struct FitScore {
   int64_t planks_to_buy = 0;
 };
 
-// The larger margin first (none is the largest), then the fewer planks.
-bool BetterFit(const FitScore& a, const FitScore& b);
+enum class FitOrder {
+  // Every rule met first, then the fewer planks, then the larger margin; where
+  // no offsets meet the rules, the larger margin.
+  kFewestPlanks,
+  // The larger margin first (none is the largest), then the fewer planks.
+  kWidestMargin,
+};
+
+bool BetterFit(const FitScore& a, const FitScore& b, FitOrder order);
 
 struct FittedOffsets : FitScore {
   std::vector<int32_t> offsets;
+  // The planks when each slot shares only its own leftovers between its rows:
+  // what the search orders by, exactly; planks_to_buy, with leftovers shared
+  // between slots too, is no more.
+  int64_t planks_own_leftovers = 0;
 };
 
 // Why the searches for every slot count from first to last are not run: the
@@ -40,6 +53,32 @@ std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, in
 // The plan must lie within the plan limits and FitTooLarge must have found
 // nothing for its slots. progress receives the part of the search done, 0 to 1.
 // Nothing when the rule for rows two apart makes the search too long.
+// The plan's shortest offcut carried is kept. Planks are counted by each
+// slot's own leftovers while searching; the count given is the report's, with
+// leftovers shared between slots.
 std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
-                                        const LayingRules& rules,
+                                        const LayingRules& rules, FitOrder order,
                                         const std::function<void(double)>& progress = {});
+
+// One slot count and offcut rule tried by FitPlan.
+struct TriedFit {
+  int32_t slots = 0;
+  int32_t shortest_carried = 0;
+  std::optional<FittedOffsets> fitted;  // nothing when its search grew too long
+};
+
+struct PlanFit {
+  std::vector<TriedFit> tried;  // by slot count, each with every offcut carried first
+  std::optional<size_t> best;   // in tried; nothing when every search was cut off
+  PlanValues plan;              // the plan with the best slots, offsets and offcut rule
+};
+
+// The best layout of the plan over the slot counts first to last: with the
+// fewest planks, each count with every offcut carried and with offcuts shorter
+// than the shortest piece set aside; with the widest margin, the plan's own
+// offcut rule alone. Ties go to the first tried. FitTooLarge must have found
+// nothing for the range; progress receives each search's part done, 0 to 1,
+// with the slot count and rule it is for.
+PlanFit FitPlan(const PlanValues& plan, int32_t first, int32_t last, const LayingRules& rules,
+                FitOrder order,
+                const std::function<void(const TriedFit&, double)>& progress = {});

@@ -80,40 +80,34 @@ std::string RuleName(Violation::Rule rule) {
 }
 
 PlanReport ReportPlan(const PlanValues& plan, const LayingRules& rules) {
-  const int64_t ph = plan.plank_height, pw = plan.plank_width, rw = plan.room_width,
-                rh = plan.room_height;
+  const int64_t plank_length = plan.plank_height, plank_width = plan.plank_width,
+                room_width = plan.room_width, room_height = plan.room_height;
   PlanReport report;
   for (const LaidRow& row : LayOutRows(plan)) {
-    if (row.left >= rw) continue;  // drawn past the right wall, not on the floor
-    report.rows.push_back({row, std::min(pw, rw - row.left), std::nullopt, std::nullopt});
+    if (row.left >= room_width) continue;  // drawn past the right wall, not on the floor
+    report.rows.push_back(
+        {row, std::min(plank_width, room_width - row.left), std::nullopt, std::nullopt});
   }
 
-  // Numbered planks, and for each slot the planks its first piece is cut from:
-  // the part of the slot's strip of rows before its first joint belongs to no
-  // numbered plank.
-  std::vector<int64_t> strip(plan.row_count, 0);
-  std::vector<std::optional<int64_t>> first_start(plan.row_count);
-  for (const FloorRow& row : report.rows) {
-    report.planks_to_buy += row.laid.planks;
-    strip[row.laid.slot] += std::max<int64_t>(rh, 0);
-    if (!first_start[row.laid.slot]) first_start[row.laid.slot] = row.laid.start;
-  }
-  for (int64_t s = 0; s < plan.row_count; ++s) {
-    const int64_t unnumbered = first_start[s] ? std::min(*first_start[s], strip[s]) : 0;
-    if (unnumbered > 0) report.planks_to_buy += (unnumbered + ph - 1) / ph;
-  }
-  const double bought = static_cast<double>(report.planks_to_buy) * pw * ph;
-  const double floor = rw > 0 && rh > 0 ? static_cast<double>(rw) * rh : 0.0;
+  std::vector<LaidRow> floor_rows;
+  for (const FloorRow& row : report.rows) floor_rows.push_back(row.laid);
+  report.planks = SharePlanks(floor_rows, plan.row_count, room_height, plank_length, rules.kerf);
+  report.planks_to_buy = report.planks.planks_to_buy;
+  report.length_bound =
+      LengthBound(static_cast<int64_t>(report.rows.size()), room_height, plank_length, rules.kerf);
+  const double bought = static_cast<double>(report.planks_to_buy) * plank_width * plank_length;
+  const double floor =
+      room_width > 0 && room_height > 0 ? static_cast<double>(room_width) * room_height : 0.0;
   if (bought > 0) report.waste_percent = (bought - floor) / bought * 100.0;
 
   using Rule = Violation::Rule;
   for (size_t i = 0; i < report.rows.size(); ++i) {
     FloorRow& row = report.rows[i];
     const LaidRow& laid = row.laid;
-    if (laid.start < 0 || laid.start > ph)
+    if (laid.start < 0 || laid.start > plank_length)
       report.violations.push_back({Rule::kOffsetRange, laid.index, laid.start});
     for (int64_t piece : {laid.FirstPiece(), laid.LastPiece()}) {
-      if (!IsCutPiece(piece, ph)) continue;
+      if (!IsCutPiece(piece, plank_length)) continue;
       KeepSmallest(report.shortest_piece, report.shortest_piece_row, piece, laid.index);
       KeepMargin(report.margin, piece - rules.min_piece);
       if (piece < rules.min_piece)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/plan_values.h"
+#include "core/plank_sharing.h"
 #include "core/row_layout.h"
 
 // Defaults from installers' guides, in plan units (millimetres).
@@ -19,6 +20,8 @@ struct LayingRules {
   int64_t min_last_row = 50;  // the last row at least this wide
   // End joints of rows two apart at least this far apart (no "H" joints), when asked.
   std::optional<int64_t> min_two_apart;
+  // Not a rule but how the planks are cut: what the saw takes off every cut.
+  int64_t kerf = 0;
 };
 
 struct FloorRow {
@@ -40,8 +43,10 @@ struct Violation {
 
 struct PlanReport {
   std::vector<FloorRow> rows;  // the rows on the floor, left to right
-  int64_t planks_to_buy = 0;
-  double waste_percent = 0;  // of the bought planks' area, what is not floor
+  PlankSharing planks;         // which plank each first piece is cut from, and what is left
+  int64_t planks_to_buy = 0;   // the fewest planks that cut every piece
+  int64_t length_bound = 0;    // the fewest any layout of these rows could need
+  double waste_percent = 0;    // of the bought planks' area, what is not floor
   std::optional<int64_t> shortest_piece;
   std::optional<int64_t> shortest_piece_row;
   std::optional<int64_t> smallest_stagger;

@@ -266,7 +266,8 @@ FitOutcome FitSlots(const SlotsSettings& settings) {
   if (auto too_large = FitTooLarge(plan, plan.row_count, plan.row_count)) return *too_large;
   PlanValues from_zero = plan;
   std::fill(from_zero.row_offsets.begin(), from_zero.row_offsets.end(), 0);
-  std::optional<FittedOffsets> fitted = FitOffsets(from_zero, plan.row_count, settings.rules);
+  std::optional<FittedOffsets> fitted =
+      FitOffsets(from_zero, plan.row_count, settings.rules, FitOrder::kFewestPlanks);
   if (!fitted) return std::string("the search for these offsets grew too long");
   return std::move(*fitted);
 }

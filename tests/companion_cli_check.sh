@@ -94,7 +94,7 @@ says out "row 16: the last row is 146 wide, less than 150 (min-last-row)"
 run 2 check --min-piece -5
 
 run 0 cutlist --csv
-[ "$(head -n1 out)" = "kind,slot,row,plank,length,width,carried" ] || fail "csv header $(head -n1 out)"
+[ "$(head -n1 out)" = "kind,slot,row,plank,length,width,carried,plank_slot" ] || fail "csv header $(head -n1 out)"
 says out "piece,0,12,17,20,194,1195"
 run 0 cutlist
 says out "row 16 is ripped: every piece 146 wide of 194"

@@ -6,15 +6,37 @@
 
 namespace {
 
+// The planks when each slot shares only its own leftovers between its rows.
+int64_t PlanksOwnLeftovers(const PlanValues& plan, const PlanReport& report,
+                           const LayingRules& rules) {
+  int64_t planks = 0;
+  for (int32_t s = 0; s < plan.row_count; ++s) {
+    std::vector<LaidRow> rows;
+    for (const FloorRow& row : report.rows)
+      if (row.laid.slot == s) rows.push_back(row.laid);
+    planks += SharePlanks(rows, plan.row_count, plan.room_height, plan.plank_height, rules.kerf)
+                  .planks_to_buy;
+  }
+  return planks;
+}
+
+struct Exhaustive {
+  FitScore own;     // the best by each slot's own leftovers, as the search counts
+  FitScore shared;  // the best by the report's count
+};
+
 // Every offset of every slot from 0 to the plank length less 1, through the report.
-FitScore Exhaustive(PlanValues plan, const LayingRules& rules) {
-  FitScore best{std::numeric_limits<int64_t>::min(), 0};
+Exhaustive TryEveryOffset(PlanValues plan, const LayingRules& rules, FitOrder order) {
+  const FitScore worst{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+  Exhaustive best{worst, worst};
   std::vector<int32_t>& offsets = plan.row_offsets;
   std::fill(offsets.begin(), offsets.end(), 0);
   while (true) {
     const PlanReport report = ReportPlan(plan, rules);
-    const FitScore score{report.margin, report.planks_to_buy};
-    if (BetterFit(score, best)) best = score;
+    const FitScore own{report.margin, PlanksOwnLeftovers(plan, report, rules)};
+    const FitScore shared{report.margin, report.planks_to_buy};
+    if (BetterFit(own, best.own, order)) best.own = own;
+    if (BetterFit(shared, best.shared, order)) best.shared = shared;
     size_t s = 0;
     while (s < offsets.size() && ++offsets[s] == plan.plank_height) offsets[s++] = 0;
     if (s == offsets.size()) return best;
@@ -32,13 +54,19 @@ PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, in
           .row_offsets = std::vector<int32_t>(slots, 0)};
 }
 
-void ExpectBest(const PlanValues& given, const LayingRules& rules) {
-  const FitScore best = Exhaustive(given, rules);
-  const std::optional<FittedOffsets> found = FitOffsets(given, given.row_count, rules);
+// The search is exact by each slot's own leftovers; the report's count of its
+// offsets, with leftovers shared between slots, is no more, and never below
+// the best any offsets give.
+void ExpectBest(const PlanValues& given, const LayingRules& rules, FitOrder order) {
+  const Exhaustive best = TryEveryOffset(given, rules, order);
+  const std::optional<FittedOffsets> found = FitOffsets(given, given.row_count, rules, order);
   ASSERT_TRUE(found.has_value());
   const FittedOffsets& fitted = *found;
-  EXPECT_EQ(fitted.margin, best.margin);
-  EXPECT_EQ(fitted.planks_to_buy, best.planks_to_buy);
+  EXPECT_EQ(fitted.margin, best.own.margin);
+  EXPECT_EQ(fitted.planks_own_leftovers, best.own.planks_to_buy);
+  EXPECT_LE(fitted.planks_to_buy, fitted.planks_own_leftovers);
+  if (fitted.margin == best.shared.margin)
+    EXPECT_GE(fitted.planks_to_buy, best.shared.planks_to_buy);
   // The offsets found give what the search says they give.
   PlanValues plan = given;
   plan.row_offsets = fitted.offsets;
@@ -49,6 +77,12 @@ void ExpectBest(const PlanValues& given, const LayingRules& rules) {
   const PlanReport report = ReportPlan(plan, rules);
   EXPECT_EQ(report.margin, fitted.margin);
   EXPECT_EQ(report.planks_to_buy, fitted.planks_to_buy);
+  EXPECT_EQ(PlanksOwnLeftovers(plan, report, rules), fitted.planks_own_leftovers);
+}
+
+PlanValues Carrying(PlanValues plan, int32_t shortest_carried) {
+  plan.shortest_carried = shortest_carried;
+  return plan;
 }
 
 std::string FormatSizes(const PlanValues& plan, const LayingRules& rules) {
@@ -56,7 +90,8 @@ std::string FormatSizes(const PlanValues& plan, const LayingRules& rules) {
          ", plank " + std::to_string(plan.plank_width) + "x" + std::to_string(plan.plank_height) +
          ", " + std::to_string(plan.row_count) + " slots, rules " +
          std::to_string(rules.min_piece) + " " + std::to_string(rules.min_stagger) + " " +
-         (rules.min_two_apart ? std::to_string(*rules.min_two_apart) : "-");
+         (rules.min_two_apart ? std::to_string(*rules.min_two_apart) : "-") + ", kerf " +
+         std::to_string(rules.kerf) + ", shortest carried " + std::to_string(plan.shortest_carried);
 }
 
 TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
@@ -83,10 +118,25 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
       {"rows two apart, three slots", Plan(95, 200, 10, 27, 3), {6, 6, 0, 6}},
       {"rows two apart, four slots", Plan(95, 200, 10, 12, 4), {2, 3, 0, 3}},
       {"rows two apart, short room", Plan(80, 55, 10, 36, 3), {6, 8, 0, 8}},
+      {"short offcuts set aside, one slot",
+       Carrying(Plan(100, 130, 10, 40, 1), 10),
+       {10, 10, 0, std::nullopt}},
+      {"short offcuts set aside, three slots",
+       Carrying(Plan(95, 200, 10, 37, 3), 8),
+       {8, 9, 0, std::nullopt}},
+      {"short offcuts set aside, short room",
+       Carrying(Plan(80, 55, 10, 36, 3), 6),
+       {6, 8, 0, std::nullopt}},
+      {"short offcuts set aside, rows two apart",
+       Carrying(Plan(95, 200, 10, 27, 3), 6),
+       {6, 6, 0, 6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectBest(c.plan, c.rules);
+    for (FitOrder order : {FitOrder::kWidestMargin, FitOrder::kFewestPlanks}) {
+      SCOPED_TRACE(order == FitOrder::kWidestMargin ? "widest margin" : "fewest planks");
+      ExpectBest(c.plan, c.rules, order);
+    }
   }
 }
 
@@ -102,11 +152,39 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFindsForVariedSizes) {
     const int32_t plank_length = slots == 4   ? draw(6, 11)
                                  : slots == 3 ? draw(10, 22)
                                               : draw(10, 45);
-    const PlanValues plan = Plan(draw(5, 90), draw(3, 150), draw(4, 12), plank_length, slots);
+    PlanValues plan = Plan(draw(5, 90), draw(3, 150), draw(4, 12), plank_length, slots);
     LayingRules rules{draw(0, plank_length), draw(0, plank_length / 2 + 2), 0, std::nullopt};
     if (i % 3 == 0) rules.min_two_apart = draw(0, plank_length / 2 + 2);
+    if (i % 4 == 1) plan.shortest_carried = draw(1, plank_length);
+    if (i % 5 == 2) rules.kerf = draw(1, 3);
     SCOPED_TRACE(FormatSizes(plan, rules));
-    ExpectBest(plan, rules);
+    for (FitOrder order : {FitOrder::kWidestMargin, FitOrder::kFewestPlanks}) {
+      SCOPED_TRACE(order == FitOrder::kWidestMargin ? "widest margin" : "fewest planks");
+      ExpectBest(plan, rules, order);
+    }
+  }
+}
+
+// The rooms the fewest planks are shown on: every rule met with the length
+// bound's count, the first with short offcuts set aside.
+TEST(OffsetFit, TheFewestPlanksReachTheLengthBound) {
+  const struct {
+    PlanValues plan;
+    int32_t last_slots;
+    int64_t planks;
+  } cases[] = {
+      {Plan(4200, 3650, 193, 1380, 1), 8, 59},
+      {Plan(6000, 4000, 200, 2000, 1), 4, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(FormatSizes(c.plan, LayingRules{}));
+    const PlanFit fit = FitPlan(c.plan, 1, c.last_slots, LayingRules{}, FitOrder::kFewestPlanks);
+    ASSERT_TRUE(fit.best.has_value());
+    const PlanReport report = ReportPlan(fit.plan, LayingRules{});
+    EXPECT_TRUE(report.violations.empty());
+    EXPECT_EQ(report.planks_to_buy, c.planks);
+    EXPECT_EQ(report.length_bound, c.planks);
+    EXPECT_EQ(fit.tried[*fit.best].fitted->planks_to_buy, c.planks);
   }
 }
 

@@ -52,7 +52,8 @@ TEST(PlanReport, PlanWorkedByHand) {
     EXPECT_EQ(report.rows[r].laid.offcut, rows[r].offcut);
     EXPECT_EQ(report.rows[r].stagger, rows[r].stagger);
   }
-  EXPECT_EQ(report.planks_to_buy, 10) << "9 numbered, and one for slot 1's first piece of 450";
+  EXPECT_EQ(report.planks_to_buy, 9)
+      << "9 numbered: slot 1's first piece of 450 comes from the 500 left of slot 0's plank 5";
   EXPECT_EQ(report.shortest_piece, 200);
   EXPECT_EQ(report.smallest_stagger, 250);
   EXPECT_EQ(report.smallest_stagger_row, 1);
@@ -115,7 +116,10 @@ TEST(PlanReport, PlanksBoughtForFirstPieces) {
     int64_t numbered, to_buy;
   } cases[] = {
       {"offsets 0 need nothing more", Plan(600, 2000, 300, 900, {0, 0}), 6, 6},
-      {"a cut first piece needs its plank", Plan(600, 2000, 300, 900, {0, 100}), 6, 7},
+      {"a first piece from the slot's own last offcut", Plan(600, 2000, 300, 900, {0, 100}), 6, 6},
+      {"a first piece from another slot's last offcut", Plan(600, 2000, 300, 900, {0, 450}), 5, 5},
+      {"a first piece longer than every offcut needs its plank", Plan(300, 2000, 300, 900, {450}),
+       2, 3},
       {"a whole plank as the first piece", Plan(600, 2000, 300, 900, {0, 900}), 5, 6},
       {"a first piece of two planks", Plan(300, 2000, 300, 900, {1000}), 2, 4},
   };
@@ -129,6 +133,14 @@ TEST(PlanReport, PlanksBoughtForFirstPieces) {
   }
 }
 
+std::string FormatPlanForTrace(const PlanValues& plan) {
+  std::string offsets;
+  for (int32_t offset : plan.row_offsets) offsets += " " + std::to_string(offset);
+  return std::to_string(plan.room_width) + "x" + std::to_string(plan.room_height) + ", plank " +
+         std::to_string(plan.plank_width) + "x" + std::to_string(plan.plank_height) + ", offsets" +
+         offsets + ", shortest carried " + std::to_string(plan.shortest_carried);
+}
+
 // Plans with every offset within a plank, where each plank's material is all
 // accounted for.
 const PlanValues kVariedPlans[] = {
@@ -138,7 +150,39 @@ const PlanValues kVariedPlans[] = {
     Plan(3000, 2430, 194, 1215, {0, 1215}),
     Plan(700, 500, 100, 1380, {100, 1300}),
     Plan(2000, 5000, 250, 700, {350, 0, 699, 1, 200}),
+    Plan(4200, 3650, 193, 1380, {0}, 300),
+    Plan(6000, 4000, 200, 2000, {300, 600}),
+    Plan(700, 500, 100, 1380, {100, 1300}, 600),
+    Plan(2000, 5000, 250, 700, {350, 0, 699, 1, 200}, 400),
 };
+
+// A plank gives at most one row's last piece and one row's first piece; a
+// first piece comes from any leftover long enough once the kerf is off.
+TEST(PlanReport, LeftoversAreSharedAndTheKerfTakenOffEveryCut) {
+  const struct {
+    const char* name;
+    PlanValues plan;
+    int64_t kerf, to_buy, bound;
+  } cases[] = {
+      {"short offcuts set aside, rows of 0, 490 and 980", Plan(4200, 3650, 193, 1380, {0}, 300), 0,
+       59, 59},
+      {"every offcut carried, a first piece of 90 among them", Plan(4200, 3650, 193, 1380, {0}), 0,
+       59, 59},
+      {"each cut plank gives one row's first piece and another row's last",
+       Plan(6000, 4000, 200, 2000, {300, 600}), 0, 60, 60},
+      {"pieces that fill a plank exactly", kHandPlan, 0, 9, 9},
+      {"a kerf parts them", kHandPlan, 5, 10, 9},
+      {"a kerf too wide for all but one pair", kHandPlan, 300, 11, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayingRules rules;
+    rules.kerf = c.kerf;
+    const PlanReport report = ReportPlan(c.plan, rules);
+    EXPECT_EQ(report.planks_to_buy, c.to_buy);
+    EXPECT_EQ(report.length_bound, c.bound);
+  }
+}
 
 TEST(PlanReport, StaggerIsTheClosestPairOfInsideJoints) {
   for (const PlanValues& plan : kVariedPlans) {
@@ -169,24 +213,26 @@ TEST(CutList, PlanWorkedByHand) {
                                                    {2, 3, 700, 300, 0},
                                                    {2, 4, 900, 300, 0},
                                                    {2, 5, 400, 300, 0}}));
-  EXPECT_EQ(cuts[0].left_over, (std::vector<LeftOver>{{2, 5, 500}}));
-  EXPECT_EQ(cuts[1].pieces, (std::vector<CutPiece>{{1, 0, 450, 300, 0},
-                                                   {1, 1, 900, 300, 0},
-                                                   {1, 2, 650, 300, 250},
-                                                   {3, 2, 250, 100, 0},
-                                                   {3, 3, 900, 100, 0},
-                                                   {3, 4, 850, 100, 0}}));
-  EXPECT_EQ(cuts[1].left_over, (std::vector<LeftOver>{{1, 0, 450}, {3, 4, 50}}));
+  EXPECT_EQ(cuts[0].left_over, (std::vector<LeftOver>{{2, 5, 50}}));
+  // Slot 1's first piece comes from what is left of slot 0's plank 5.
+  EXPECT_EQ(cuts[1].pieces, (std::vector<CutPiece>{{1, 5, 450, 300, 0, 0},
+                                                   {1, 1, 900, 300, 0, 1},
+                                                   {1, 2, 650, 300, 250, 1},
+                                                   {3, 2, 250, 100, 0, 1},
+                                                   {3, 3, 900, 100, 0, 1},
+                                                   {3, 4, 850, 100, 0, 1}}));
+  EXPECT_EQ(cuts[1].left_over, (std::vector<LeftOver>{{3, 4, 50}}));
 }
 
 TEST(CutList, EveryPlankAndEveryRowIsAccountedFor) {
   for (const PlanValues& plan : kVariedPlans) {
+    SCOPED_TRACE(FormatPlanForTrace(plan));
     const PlanReport report = ReportPlan(plan, LayingRules{});
     std::map<std::pair<int64_t, int64_t>, int64_t> plank_material;  // slot and plank: length used
     std::map<int64_t, int64_t> row_length;
     for (const SlotCuts& slot : CutList(plan, report)) {
       for (const CutPiece& piece : slot.pieces) {
-        plank_material[{slot.slot, piece.plank}] += piece.length;
+        plank_material[{piece.plank_slot, piece.plank}] += piece.length;
         row_length[piece.row] += piece.length;
       }
       for (const LeftOver& left : slot.left_over)
