@@ -111,10 +111,30 @@ PlanValues WithZeroOffsets(PlanValues plan, int32_t slots) {
   return plan;
 }
 
-PlanValues WithSlots(PlanValues plan, const FittedOffsets& fitted) {
-  plan.row_count = static_cast<int32_t>(fitted.offsets.size());
-  plan.row_offsets = fitted.offsets;
-  return plan;
+// How a tried slot count laid its offcuts, for the user to read.
+std::string RuleOfTry(const TriedFit& tried) {
+  return tried.shortest_carried > 0 ? Say("offcuts under {} set aside", tried.shortest_carried)
+                                    : Say("every offcut carried");
+}
+
+std::string Margin(const std::optional<int64_t>& margin) {
+  return margin ? std::to_string(*margin) : Say("none");
+}
+
+// The length bound and how the count stands to it.
+std::string Exactness(const PlanValues& plan, const PlanReport& report, const LayingRules& rules) {
+  std::string out =
+      Say("length bound: {} planks ({} rows of {} over planks of {}, rounded up)",
+          report.length_bound, report.rows.size(), plan.room_height, plan.plank_height);
+  if (rules.kerf > 0) out += " " + Say("with the kerf its cuts take at least");
+  out += "\n";
+  if (report.planks_to_buy <= report.length_bound) return out + Say("fewest possible") + "\n";
+  return out +
+         Say("the fewest these layouts need when each slot shares its own leftovers, which "
+             "the search counts exactly; leftovers shared between slots may save more, "
+             "but no layout needs fewer than {}",
+             report.length_bound) +
+         "\n";
 }
 
 }  // namespace
@@ -122,41 +142,59 @@ PlanValues WithSlots(PlanValues plan, const FittedOffsets& fitted) {
 int RunFit(const FitRequest& request) {
   const PlanValues plan = ReadPlanArgument(request.file);
   const SlotRange range = ParseSlots(request.slots, plan.row_count);
+  const FitOrder order = request.widest_margin ? FitOrder::kWidestMargin : FitOrder::kFewestPlanks;
   // Every count is checked before any search runs: a range that cannot be
   // searched whole is refused at once, not after the searches before.
-  if (const auto too_large = FitTooLarge(plan, range.first, range.last))
+  if (const auto too_large = FitTooLarge(plan, range.first, range.last, request.rules, order))
     throw CommandError(*too_large);
   for (int32_t slots = range.first; slots <= range.last; ++slots) {
     if (const auto breach = FindLimitBreach(WithZeroOffsets(plan, slots)))
       throw CommandError(Say("{} slots: {}", slots, breach->reason));
   }
-  std::optional<FittedOffsets> best;
-  for (int32_t slots = range.first; slots <= range.last; ++slots) {
-    Progress progress(Say("searching the offsets of {} slots", slots));
-    const std::optional<FittedOffsets> found =
-        FitOffsets(WithZeroOffsets(plan, slots), slots, request.rules, FitOrder::kWidestMargin,
-                   std::ref(progress));
-    if (!found) {
-      throw CommandError(
-          Say("the search for offsets of {} slots that keep rows two apart grew too long; try "
-              "fewer slots",
-              slots));
-    }
-    const FittedOffsets& fitted = *found;
-    if (range.first != range.last) {
-      std::cout << SayPlural("{} slot: margin {}, {} planks to buy",
-                             "{} slots: margin {}, {} planks to buy", slots, slots,
-                             fitted.margin ? std::to_string(*fitted.margin) : Say("none"),
-                             fitted.planks_to_buy)
+  std::optional<Progress> progress;
+  const TriedFit* shown = nullptr;
+  const PlanFit fit = FitPlan(
+      plan, range.first, range.last, request.rules, order, [&](const TriedFit& tried, double done) {
+        if (shown != &tried) {
+          progress.reset();
+          progress.emplace(
+              Say("searching the offsets of {} slots, {}", tried.slot_count, RuleOfTry(tried)));
+          shown = &tried;
+        }
+        (*progress)(done);
+      });
+  progress.reset();
+  if (fit.tried.size() > 1) {
+    for (const TriedFit& tried : fit.tried) {
+      if (!tried.fitted) {
+        std::cout << SayPlural(
+                         "{} slot, {}: cut off, the search for offsets that keep rows two "
+                         "apart grew too long",
+                         "{} slots, {}: cut off, the search for offsets that keep rows two "
+                         "apart grew too long",
+                         tried.slot_count, tried.slot_count, RuleOfTry(tried))
+                  << "\n";
+        continue;
+      }
+      std::cout << SayPlural("{} slot, {}: margin {}, {} planks to buy",
+                             "{} slots, {}: margin {}, {} planks to buy", tried.slot_count, tried.slot_count,
+                             RuleOfTry(tried), Margin(tried.fitted->margin),
+                             tried.fitted->planks_to_buy)
                 << "\n";
     }
-    if (!best || BetterFit(fitted, *best, FitOrder::kWidestMargin)) best = fitted;
   }
-  const PlanValues fitted = WithSlots(plan, *best);
-  const PlanReport fitted_report = ReportPlan(fitted, request.rules);
+  if (!fit.best) {
+    throw CommandError(
+        Say("the search for offsets that keep rows two apart grew too long for every count "
+            "tried; try fewer slots"));
+  }
+  const FittedOffsets& best = *fit.tried[*fit.best].fitted;
+  const PlanReport fitted_report = ReportPlan(fit.plan, request.rules);
   std::cout << Say("before: {}", Summary(plan, ReportPlan(plan, request.rules))) << "\n";
-  std::cout << Say("best:   {}", Summary(fitted, fitted_report)) << "\n";
-  const bool met = !best->margin || *best->margin >= 0;
+  std::cout << Say("best:   {}", Summary(fit.plan, fitted_report)) << "\n";
+  if (fit.plan.shortest_carried > 0)
+    std::cout << Say("offcuts shorter than {} are set aside", fit.plan.shortest_carried) << "\n";
+  const bool met = !best.margin || *best.margin >= 0;
   if (met) {
     std::cout << Say("every rule met") << "\n";
   } else {
@@ -164,7 +202,16 @@ int RunFit(const FitRequest& request) {
                      Binding(fitted_report, request.rules))
               << "\n";
   }
+  if (met && order == FitOrder::kFewestPlanks)
+    std::cout << Exactness(fit.plan, fitted_report, request.rules);
+  for (const Violation& v : fitted_report.violations) {
+    if (v.rule == Violation::Rule::kMinLastRow)
+      std::cout << Say("the last row is {} wide, narrower than {} (min-last-row): the room's "
+                       "width and the plank's set it, not the offsets",
+                       v.value, request.rules.min_last_row)
+                << "\n";
+  }
   std::cout.flush();
-  if (request.output) WriteOutput(*request.output, FormatPlan(fitted), true);
+  if (request.output) WriteOutput(*request.output, FormatPlan(fit.plan), true);
   return met ? 0 : 1;
 }

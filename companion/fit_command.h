@@ -10,7 +10,8 @@
 struct FitRequest {
   std::string file;
   LayingRules rules;
-  std::string slots;  // "", "N" or "A-B"
+  std::string slots;           // "", "N" or "A-B"
+  bool widest_margin = false;  // the largest margin first, as the offsets' order
   std::optional<std::string> output;
 };
 

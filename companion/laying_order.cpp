@@ -26,26 +26,29 @@ std::vector<LayingStep> LayingOrder(const PlanValues& plan, const PlanReport& re
   }
 
   std::vector<LayingStep> steps;
-  std::set<int64_t> begun_slots;
+  std::set<int64_t> carried_into;  // rows that begin with an offcut carried on
   for (const FloorRow& row : report.rows) {
     const int64_t s = row.laid.slot;
-    // A slot's first row cuts its first piece from a plank of its own; a later
-    // row from the rest of one before.
-    const bool slot_begins = begun_slots.insert(s).second;
     LayingStep step{.row = row.laid.index, .slot = s, .width = row.width};
     const std::vector<const CutPiece*>& laid = pieces[step.row];
     for (size_t k = 0; k < laid.size(); ++k) {
       const CutPiece& piece = *laid[k];
-      const std::string name = PlankName(s, piece.plank);
+      const std::string name = PlankName(piece.plank_slot, piece.plank);
+      // A first piece is cut from a plank bought for it, or from the rest of
+      // one an earlier row used, of this slot or another.
       if (k == 0 && row.laid.start > 0) {
-        step.first = {piece.length, slot_begins ? name : Say("rest of {}", name)};
+        const bool rest = piece.plank != 0 || carried_into.count(step.row) > 0;
+        step.first = {piece.length, rest ? Say("rest of {}", name) : name};
       } else if (piece.length == plan.plank_height) {
         if (step.whole++ == 0) step.first_whole = name;
         step.last_whole = name;
       } else {
         step.last = {piece.length, name};
       }
-      if (piece.carried > 0) step.kept.push_back({piece.carried, name, next_row.at(step.row)});
+      if (piece.carried > 0) {
+        step.kept.push_back({piece.carried, name, next_row.at(step.row)});
+        carried_into.insert(next_row.at(step.row));
+      }
     }
     for (const LeftOver* left : left_over[step.row])
       step.kept.push_back({left->length, PlankName(s, left->plank), std::nullopt});

@@ -271,10 +271,14 @@ int RunSheet(const SheetOptions& options) {
 CLI::App* SetUpFit(CLI::App& app, FitRequest& options) {
   options.file = kDefaultFile;
   CLI::App* command =
-      app.add_subcommand("fit", Say("the offsets with the largest margin, then the fewest planks"));
+      app.add_subcommand("fit", Say("the slots and offsets that meet every rule with the fewest "
+                                    "planks, then the largest margin"));
   AddFileArgument(command, options.file);
   AddRuleOptions(command, options.rules);
   command->add_option("--slots", options.slots, Say("N, or A-B to try every count from A to B"));
+  command->add_flag("--widest-margin", options.widest_margin,
+                    Say("the largest margin first, then the fewest planks, with the plan's own "
+                        "offcut rule"));
   command->add_option("-o,--output", options.output,
                       Say("plan file to write with the offsets (may be FILE)"));
   return command;

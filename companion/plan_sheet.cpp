@@ -71,7 +71,7 @@ Table CutTable(const std::vector<SlotCuts>& cuts) {
     table.lines.push_back({.heading = true, .cells = {Say("slot {}", slot.slot)}});
     for (const CutPiece& piece : slot.pieces) {
       table.lines.push_back(
-          {.cells = {PlankName(slot.slot, piece.plank), Str(piece.row), Str(piece.length),
+          {.cells = {PlankName(piece.plank_slot, piece.plank), Str(piece.row), Str(piece.length),
                      piece.carried > 0 ? Str(piece.carried) : ""}});
     }
     for (const LeftOver& left : slot.left_over) {

@@ -375,8 +375,11 @@ class Sheet {
       lines.push_back({slot.slot, {}});
       for (const CutPiece& piece : slot.pieces) {
         lines.push_back({std::nullopt,
-                         {Str(piece.row), plank(piece.plank), Str(piece.length),
-                          piece.carried > 0 ? Str(piece.carried) : ""}});
+                         {Str(piece.row),
+                          piece.plank_slot == slot.slot || piece.plank == 0
+                              ? plank(piece.plank)
+                              : Say("{} of slot {}", piece.plank, piece.plank_slot),
+                          Str(piece.length), piece.carried > 0 ? Str(piece.carried) : ""}});
       }
       for (const LeftOver& left : slot.left_over)
         lines.push_back(

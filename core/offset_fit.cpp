@@ -16,7 +16,7 @@ namespace {
 constexpr double kMaxWork = 4e10;
 constexpr double kMaxTableBytes = 1 << 30;
 // Offsets the search for rows two apart may try.
-constexpr int64_t kMaxTwoApartSteps = 30'000'000;
+constexpr int64_t kMaxTwoApartSteps = 2'000'000;
 
 // The largest margin from low to high that feasible allows; low always holds.
 int64_t LargestMargin(int64_t low, int64_t high, const std::function<bool(int64_t)>& feasible) {
@@ -49,9 +49,10 @@ struct SearchCost {
   double table_bytes = 0;  // the largest tables held at once
 };
 
-SearchCost CostOfSearch(const PlanValues& plan, int32_t slots) {
+SearchCost CostOfSearch(const PlanValues& plan, int32_t slots, int32_t shortest_carried,
+                        bool two_apart) {
   const Dimensions sizes{plan.room_height, plan.plank_height, slots, FloorRows(plan),
-                         plan.shortest_carried};
+                         shortest_carried};
   const double plank_length = static_cast<double>(sizes.plank_length);
   // A set of offsets is a row of words, one bit per offset.
   const double words = std::ceil(plank_length / 64) + 1;
@@ -64,10 +65,15 @@ SearchCost CostOfSearch(const PlanValues& plan, int32_t slots) {
   // The passes: halving the margin's range (the plank length and the rules),
   // one per count of extra planks, and the last that picks the offsets.
   const double passes = std::log2(plank_length + 3e3) + 2 + slots + 1;
-  // Rooms shorter than two planks first tabulate the stagger of every pair of
-  // offsets for each row that differs, for the neighbours and rows two apart.
-  const double rows_that_differ = std::min<double>(plank_length, sizes.floor_rows);
-  const double tables = sizes.Circular() ? 0 : plank_length * plank_length * rows_that_differ * 3;
+  // Otherwise the stagger of every pair of offsets is tabulated first: for
+  // each row that differs when every offcut is carried, for every row that
+  // meets another when short ones are set aside; for neighbours and, when
+  // asked, rows two apart.
+  const double rows_compared = shortest_carried > 0
+                                   ? static_cast<double>(sizes.floor_rows)
+                                   : std::min<double>(plank_length, sizes.floor_rows);
+  const double tables =
+      sizes.Circular() ? 0 : plank_length * plank_length * rows_compared * (two_apart ? 6 : 3);
   // Those tables are 4-byte staggers, one per relation, at most three kept.
   const double table_bytes =
       sizes.Circular() ? 0 : 4.0 * plank_length * plank_length * std::min(slots, 3);
@@ -76,23 +82,55 @@ SearchCost CostOfSearch(const PlanValues& plan, int32_t slots) {
 
 }  // namespace
 
-std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, int32_t last) {
+std::vector<int32_t> OffcutRulesTried(const PlanValues& plan, const LayingRules& rules,
+                                      FitOrder order) {
+  if (order == FitOrder::kWidestMargin) return {plan.shortest_carried};
+  if (rules.min_piece > 0) return {0, static_cast<int32_t>(rules.min_piece)};
+  return {0};
+}
+
+std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, int32_t last,
+                                       const LayingRules& rules, FitOrder order) {
+  if (plan.room_width <= 0 || plan.room_height <= 0) {
+    return Say("the room is {} x {}: there is no floor to lay, so no offsets to find",
+               plan.room_width, plan.room_height);
+  }
   // A range's searches run one after another, so their work adds up.
   SearchCost total;
+  int64_t searches = 0;
   for (int32_t slots = first; slots <= last; ++slots) {
-    const SearchCost cost = CostOfSearch(plan, slots);
-    total.work += cost.work;
-    total.table_bytes = std::max(total.table_bytes, cost.table_bytes);
+    for (int32_t shortest : OffcutRulesTried(plan, rules, order)) {
+      const SearchCost cost = CostOfSearch(plan, slots, shortest, rules.min_two_apart.has_value());
+      total.work += cost.work;
+      total.table_bytes = std::max(total.table_bytes, cost.table_bytes);
+      ++searches;
+    }
   }
-  if (total.work <= kMaxWork && total.table_bytes <= kMaxTableBytes && plan.room_height >= 1)
-    return std::nullopt;
   const std::string counts =
-      std::to_string(first) + (first == last ? "" : "-" + std::to_string(last));
-  return Say(
-      "finding the offsets of {} slots for planks {} long in a room {} long would take about {} "
-      "billion steps, more than {}",
-      counts, plan.plank_height, plan.room_height, static_cast<int64_t>(total.work / 1e9),
-      static_cast<int64_t>(kMaxWork / 1e9));
+      first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+  // A range reads as many slots, one count as its number says.
+  const int64_t number = first == last ? first : last;
+  if (total.work > kMaxWork) {
+    return SayPlural(
+        "fit would try each of {} offsets per slot, 1 mm apart, for {} slot ({} searches): "
+        "about {} billion steps, more than the {} billion (about a minute) it takes on; try "
+        "fewer slots",
+        "fit would try each of {} offsets per slot, 1 mm apart, for {} slots ({} searches): "
+        "about {} billion steps, more than the {} billion (about a minute) it takes on; try "
+        "fewer slots",
+        number, plan.plank_height, counts, searches,
+        static_cast<int64_t>(std::ceil(total.work / 1e9)), static_cast<int64_t>(kMaxWork / 1e9));
+  }
+  if (total.table_bytes > kMaxTableBytes) {
+    return SayPlural(
+        "fit would tabulate every pair of the {} offsets per slot for {} slot: about {} MB, "
+        "more than the {} MB it takes on; try fewer slots",
+        "fit would tabulate every pair of the {} offsets per slot for {} slots: about {} MB, "
+        "more than the {} MB it takes on; try fewer slots",
+        number, plan.plank_height, counts, static_cast<int64_t>(std::ceil(total.table_bytes / 1e6)),
+        static_cast<int64_t>(kMaxTableBytes / 1e6));
+  }
+  return std::nullopt;
 }
 
 std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
@@ -177,11 +215,7 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
 
 PlanFit FitPlan(const PlanValues& plan, int32_t first, int32_t last, const LayingRules& rules,
                 FitOrder order, const std::function<void(const TriedFit&, double)>& progress) {
-  std::vector<int32_t> rules_tried{plan.shortest_carried};
-  if (order == FitOrder::kFewestPlanks) {
-    rules_tried = {0};
-    if (rules.min_piece > 0) rules_tried.push_back(static_cast<int32_t>(rules.min_piece));
-  }
+  const std::vector<int32_t> rules_tried = OffcutRulesTried(plan, rules, order);
   PlanFit fit;
   for (int32_t slots = first; slots <= last; ++slots) {
     for (int32_t shortest : rules_tried) {

@@ -46,10 +46,16 @@ struct FittedOffsets : FitScore {
   int64_t planks_own_leftovers = 0;
 };
 
-// Why the searches for every slot count from first to last are not run: the
-// work they would take together, for the user to read; nothing when it is
-// small enough.
-std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, int32_t last);
+// The offcut rules FitPlan tries for each slot count: with the fewest planks,
+// every offcut carried and, with a shortest piece, those shorter set aside; with
+// the widest margin, the plan's own.
+std::vector<int32_t> OffcutRulesTried(const PlanValues& plan, const LayingRules& rules,
+                                      FitOrder order);
+// Why the searches for every slot count from first to last are not run, for
+// the user to read: a room with no floor, or the work and memory they would
+// take together; nothing when they are small enough.
+std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, int32_t last,
+                                       const LayingRules& rules, FitOrder order);
 // The plan must lie within the plan limits and FitTooLarge must have found
 // nothing for its slots. progress receives the part of the search done, 0 to 1.
 // Nothing when the rule for rows two apart makes the search too long.
@@ -62,7 +68,7 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
 
 // One slot count and offcut rule tried by FitPlan.
 struct TriedFit {
-  int32_t slots = 0;
+  int32_t slot_count = 0;
   int32_t shortest_carried = 0;
   std::optional<FittedOffsets> fitted;  // nothing when its search grew too long
 };
@@ -80,5 +86,4 @@ struct PlanFit {
 // nothing for the range; progress receives each search's part done, 0 to 1,
 // with the slot count and rule it is for.
 PlanFit FitPlan(const PlanValues& plan, int32_t first, int32_t last, const LayingRules& rules,
-                FitOrder order,
-                const std::function<void(const TriedFit&, double)>& progress = {});
+                FitOrder order, const std::function<void(const TriedFit&, double)>& progress = {});

@@ -263,7 +263,9 @@ std::string OffsetsText(const std::vector<int32_t>& offsets) {
 
 FitOutcome FitSlots(const SlotsSettings& settings) {
   const PlanValues& plan = settings.plan;
-  if (auto too_large = FitTooLarge(plan, plan.row_count, plan.row_count)) return *too_large;
+  if (auto too_large = FitTooLarge(plan, plan.row_count, plan.row_count, settings.rules,
+                                   FitOrder::kFewestPlanks))
+    return *too_large;
   PlanValues from_zero = plan;
   std::fill(from_zero.row_offsets.begin(), from_zero.row_offsets.end(), 0);
   std::optional<FittedOffsets> fitted =

@@ -99,22 +99,33 @@ says out "piece,0,12,17,20,194,1195"
 run 0 cutlist
 says out "row 16 is ripped: every piece 146 wide of 194"
 # The best offsets: written into the file read, exit 1 while the rules cannot be met.
-run 1 fit first.txt --slots 2
+run 1 fit first.txt --slots 2 --widest-margin
 says out "no offsets meet the rules; the best compromise is held by min-piece"
+# By the fewest planks, short offcuts set aside meet the rules in the same two slots.
+run 0 fit first.txt --slots 2
+says out "2 slots, offcuts under 300 set aside: margin 50, 40 planks to buy"
 run 0 new --room 4200x3650 --plank 193x1380 --gap 10 -o living.txt
 cp living.txt living_before.txt
 run 0 fit living.txt --slots 4-5 -o living.txt
 cmp -s <(sed -n 1,7p living.txt) <(sed -n 1,7p living_before.txt) || fail "fit changed the view or the sizes"
-says out "4 slots: margin -120, 61 planks to buy"
-says out "5 slots: margin 60, 61 planks to buy"
+says out "4 slots, every offcut carried: margin -120, 60 planks to buy"
+says out "4 slots, offcuts under 300 set aside: margin 60, 59 planks to buy"
+says out "length bound: 58 planks (22 rows of 3630 over planks of 1380, rounded up)"
 run 0 check living.txt
-[ "$(sed -n 8p living.txt | tr -d '\r' | cut -d' ' -f2)" = 5 ] || fail "fit did not write 5 slots"
+[ "$(sed -n 8p living.txt | tr -d '\r' | cut -d' ' -f2)" = 4 ] || fail "fit did not write 4 slots"
+[ "$(tail -n1 living.txt | tr -d '\r' | cut -d' ' -f2)" = 300 ] || fail "fit did not write the offcut rule"
+run 0 report living.txt
+says out "planks to buy: 59"
+# A room with no floor is refused as such.
+sed '4s/ 3250/ 0/;5s/ 2780/ 0/' first.txt >empty.txt
+run 2 fit empty.txt
+says err "the room is 0 x 0: there is no floor to lay, so no offsets to find"
 run 0 new --room 3000x300000 --plank 194x150000 -o huge.txt
 run 2 fit huge.txt
-says err "would take about"
+says err "offsets per slot, 1 mm apart, for 2 slots (2 searches)"
 # A range whose searches together would take too long is refused before the first.
 run 2 fit first.txt --slots 2-100000
-says err "finding the offsets of 2-100000 slots"
+says err "for 2-100000 slots (199998 searches)"
 [ ! -s out ] || fail "fit searched before refusing the range: $(head -n2 out)"
 run 2 fit first.txt --slots 100001
 says err "counts from 1 to 100000, found '100001'"

@@ -35,7 +35,8 @@ code=0
 grep -qx 'записано в room.txt: комната 4180 x 3630 за вычетом зазора 10 мм, доски 193 x 1380, 2 слота' out ||
   fail "new in Russian: $(cat out)"
 "$plan" fit room.txt --slots 1-5 >out
-for line in '1 слот: запас -240' '2 слота: запас -150' '5 слотов: запас 60'; do
+for line in '1 слот, все обрезки переносятся: запас -240' '2 слота, все обрезки переносятся: запас -150' \
+  '5 слотов, все обрезки переносятся: запас 60'; do
   grep -q "^$line" out || fail "fit in Russian lacks $line: $(cat out)"
 done
 code=0

@@ -18,7 +18,8 @@ std::vector<LayingStep> Steps(const PlanValues& plan) {
 }
 
 // Two slots, offsets 0 and 450, planks 900 in a room 2000 long: slot 0's rows
-// begin with whole planks, slot 1's with the rest of its last row's plank.
+// begin with whole planks, then with the rest of its last row's plank; slot 1's
+// first piece is cut from what is left of slot 0's plank 5.
 TEST(LayingOrder, RoomWorkedByHand) {
   const std::vector<LayingStep> steps = Steps(Plan(1000, 2000, 300, 900, {0, 450}));
   ASSERT_EQ(steps.size(), 4u);
@@ -36,7 +37,7 @@ TEST(LayingOrder, RoomWorkedByHand) {
 
   ASSERT_TRUE(steps[1].first);
   EXPECT_EQ(steps[1].first->length, 450);
-  EXPECT_EQ(steps[1].first->from, "1/extra");
+  EXPECT_EQ(steps[1].first->from, "rest of 0/5");
   ASSERT_TRUE(steps[2].first);
   EXPECT_EQ(steps[2].first->length, 700);
   EXPECT_EQ(steps[2].first->from, "rest of 0/3");

@@ -65,8 +65,9 @@ void ExpectBest(const PlanValues& given, const LayingRules& rules, FitOrder orde
   EXPECT_EQ(fitted.margin, best.own.margin);
   EXPECT_EQ(fitted.planks_own_leftovers, best.own.planks_to_buy);
   EXPECT_LE(fitted.planks_to_buy, fitted.planks_own_leftovers);
-  if (fitted.margin == best.shared.margin)
+  if (fitted.margin == best.shared.margin) {
     EXPECT_GE(fitted.planks_to_buy, best.shared.planks_to_buy);
+  }
   // The offsets found give what the search says they give.
   PlanValues plan = given;
   plan.row_offsets = fitted.offsets;

@@ -50,7 +50,7 @@ for c in cuts:
         pieces.setdefault(int(c["row"]), []).append(c)
 for c in cuts:  # offcuts carried on first, then the spare ones, as each row has them
     if c["kind"] == "piece" and c["carried"] != "0":
-        kept.setdefault(int(c["row"]), []).append((c["carried"], name_of(c["slot"], c["plank"]), True))
+        kept.setdefault(int(c["row"]), []).append((c["carried"], name_of(c["plank_slot"], c["plank"]), True))
 for c in cuts:
     if c["kind"] == "left_over":
         kept.setdefault(int(c["row"]), []).append((c["length"], name_of(c["slot"], c["plank"]), False))
@@ -69,18 +69,18 @@ for row in d["rows"]:
     assert [int(p["plank"]) for p in whole + last] == row["planks"], (row["row"], row["planks"])
     if last:
         assert int(last[0]["length"]) == row["last_piece"], (row["row"], last)
-    names = [name_of(p["slot"], p["plank"]) for p in whole]
+    names = [name_of(p["plank_slot"], p["plank"]) for p in whole]
     planks = "\u2014" if not names else names[0] if len(names) == 1 else names[0] + "\u2013" + names[-1]
     source = "\u2014"
-    if first_piece:  # a slot's first row cuts a plank of its own
-        source = name_of(first_piece["slot"], first_piece["plank"])
-        begins = all(r["slot"] != row["slot"] for r in d["rows"] if r["row"] < row["row"])
-        source = source if begins else "rest of " + source
+    if first_piece:  # from a plank bought for it, or the rest of one an earlier row used
+        source = name_of(first_piece["plank_slot"], first_piece["plank"])
+        carried_in = any(next_row.get(r) == row["row"] for r, ks in kept.items() for _, _, on in ks if on)
+        source = "rest of " + source if first_piece["plank"] != "0" or carried_in else source
     keep = ", ".join("%s of %s for row %d" % (l, n, next_row[row["row"]]) if on else "%s of %s spare" % (l, n)
                      for l, n, on in kept.get(row["row"], [])) or "\u2014"
     want.append(" ".join([str(row["row"]), first_piece["length"] if first_piece else "\u2014", source,
                           str(len(whole)), planks, last[0]["length"] if last else "\u2014",
-                          name_of(last[0]["slot"], last[0]["plank"]) if last else "\u2014", keep]))
+                          name_of(last[0]["plank_slot"], last[0]["plank"]) if last else "\u2014", keep]))
 row_line = re.compile(r"\d+ (\u2014|\d+) ")
 laying = [l for t in texts if "Rows in laying order" in t for l in t.splitlines() if row_line.match(l)]
 assert laying == want, next(((a, b) for a, b in zip(laying, want) if a != b), (len(laying), len(want)))
@@ -88,7 +88,7 @@ assert laying == want, next(((a, b) for a, b in zip(laying, want) if a != b), (l
 # The whole cut list, in the cut list's order.
 want_cuts = []
 for c in cuts:
-    n = name_of(c["slot"], c["plank"])
+    n = name_of(c["plank_slot"], c["plank"])
     if c["kind"] == "piece":
         want_cuts.append(" ".join([n, c["row"], c["length"]] + ([c["carried"]] if c["carried"] != "0" else [])))
     else:
@@ -250,7 +250,7 @@ import re
 pages = open("room_ru.txt", encoding="utf-8").read().split("\f")[:-1]
 text = "\n".join(pages)
 assert "\u2026" not in text, [l for l in text.splitlines() if "\u2026" in l]
-assert "купить досок: 61" in text and "Ряды в порядке укладки" in text, text[:300]
+assert "купить досок: 60" in text and "Ряды в порядке укладки" in text, text[:300]
 laying = "\n".join(p for p in pages if "Ряды в порядке укладки" in p)
 rows = [l.split()[0] for l in laying.splitlines() if re.match(r"\d+ (\u2014|\d+) ", l)]
 assert len(pages) == 3 and rows == [str(r) for r in range(22)], (len(pages), rows)
