@@ -32,6 +32,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # The companion's Russian messages are checked in this locale.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+if ! locale -a 2>/dev/null | grep -ix 'ru_RU.utf8' >/dev/null; then
   "${sudo_cmd[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi

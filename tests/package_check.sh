@@ -41,7 +41,7 @@ zip_files=$(unzip -Z1 "$zip" | sort)
 diff <(printf "tessavo-$version-windows/%s\n" LICENSE README.md tessavo-plan.exe tessavo.exe) - <<<"$zip_files" ||
   e2e_fail "the zip holds other files than these"
 unzip -q "$zip" "tessavo-$version-windows/tessavo.exe" -d "$unpacked"
-wrestool -l --type=group_icon "$unpacked/tessavo-$version-windows/tessavo.exe" | grep -q . ||
+wrestool -l --type=group_icon "$unpacked/tessavo-$version-windows/tessavo.exe" | grep . >/dev/null ||
   e2e_fail "tessavo.exe has no icon"
 
 dpkg-deb -x "$deb" "$unpacked/root"
@@ -51,7 +51,7 @@ appstreamcli validate --no-net "$unpacked/root/usr/share/metainfo/org.tessavo.Te
 # The release named in the AppStream data and the changelog is the one packaged.
 grep -q "<release version=\"$version\"" "$unpacked/root/usr/share/metainfo/org.tessavo.Tessavo.metainfo.xml" ||
   e2e_fail "the AppStream data's releases do not name $version"
-zcat "$unpacked/root/usr/share/doc/tessavo/changelog.gz" | head -n1 | grep -q "^tessavo ($version) " ||
+zcat "$unpacked/root/usr/share/doc/tessavo/changelog.gz" | sed -n 1p | grep "^tessavo ($version) " >/dev/null ||
   e2e_fail "the changelog's latest entry is not $version"
 lintian --fail-on error "$deb" 2>/dev/null || e2e_fail "lintian reports errors"
 
@@ -75,10 +75,11 @@ fi
 # The installed companion finds its Russian messages where the package put them.
 [ -z "$installed" ] || (
   cd "$unpacked" && unset LC_ALL LC_MESSAGES LANGUAGE && export LANG=ru_RU.UTF-8
-  "$bin/tessavo-plan" --help | grep -q 'Команды:' || e2e_fail "tessavo-plan --help is not in Russian"
+  # grep reads all it is given: a reader that stops early fails the writer under pipefail.
+  "$bin/tessavo-plan" --help | grep 'Команды:' >/dev/null || e2e_fail "tessavo-plan --help is not in Russian"
   "$bin/tessavo-plan" new --room 3250x2780 --plank 194x1215 -o save.txt >/dev/null
-  "$bin/tessavo-plan" report save.txt | grep -qx 'купить досок: 40' || e2e_fail "tessavo-plan report is not in Russian"
-  "$bin/tessavo-plan" sheet save.txt -o plan.pdf && pdftotext -raw plan.pdf - | grep -qx 'купить досок: 40' ||
+  "$bin/tessavo-plan" report save.txt | grep -x 'купить досок: 40' >/dev/null || e2e_fail "tessavo-plan report is not in Russian"
+  "$bin/tessavo-plan" sheet save.txt -o plan.pdf && pdftotext -raw plan.pdf - | grep -x 'купить досок: 40' >/dev/null ||
     e2e_fail "tessavo-plan sheet did not write the Russian PDF"
   ! "$bin/tessavo-plan" new --room 3250 --plank 194x1215 -o bad.txt 2>err &&
     grep -qF -- "--room: ожидалось ШИРИНАxВЫСОТА" err || e2e_fail "tessavo-plan's error is not in Russian: $(cat err)"

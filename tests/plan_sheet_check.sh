@@ -236,7 +236,7 @@ ls -l hall.pdf big.pdf | awk '{print $9 ": " $5 " bytes"}'
 "$plan" new --room 3250x2780 --plank 194x1215 --slots 1000 -o slots.txt >/dev/null
 run 0 sheet slots.txt -o slots.pdf
 check_pdf slots.pdf slots.txt
-pdftotext -raw -f 1 -l 1 slots.pdf - | grep -q "^1000 slots, offsets 0 0 0 .*…$" || fail "the slots line of 1000 slots"
+pdftotext -raw -f 1 -l 1 slots.pdf - | grep "^1000 slots, offsets 0 0 0 .*…$" >/dev/null || fail "the slots line of 1000 slots"
 odd=$'a&b<c> "\xff".txt'
 cp save.txt "$odd"
 run 0 sheet "$odd" -o odd.pdf

@@ -74,8 +74,8 @@ for file in save.txt 123.bmp; do
   link=$(head -n "$renamed" "$trace" | grep -n "linkat(.*\"$file.tmp\"" | tail -n1)
   fd=$(grep -o '/proc/self/fd/[0-9]*' <<<"$link" | grep -o '[0-9]*$')
   [ -n "$fd" ] || e2e_fail "$file: no complete unnamed file was linked before the rename"
-  head -n "${link%%:*}" "$trace" | grep -q "fsync($fd</" || e2e_fail "$file: its data was not flushed before the rename"
-  tail -n +"$renamed" "$trace" | grep -q "fsync([0-9]*<$WORKDIR>)" ||
+  head -n "${link%%:*}" "$trace" | grep "fsync($fd</" >/dev/null || e2e_fail "$file: its data was not flushed before the rename"
+  tail -n +"$renamed" "$trace" | grep "fsync([0-9]*<$WORKDIR>)" >/dev/null ||
     e2e_fail "$file: the folder was not flushed after the rename"
 done
 head -c 4 "$WORKDIR/123.bmp" | od -An -tx1 | tr -d ' ' | grep -qx 89504e47 || e2e_fail "123.bmp holds no PNG data"
