@@ -1,7 +1,10 @@
 #include "core/circular_bits.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 bool CircularBits::Any() const {
   return std::any_of(words_.begin(), words_.end(), [](uint64_t word) { return word != 0; });
@@ -80,4 +83,27 @@ CircularBits CircularBits::Widened(size_t first, size_t width) const {
   }
   if (covered < width) out |= out.Rotated(width - covered);
   return out;
+}
+
+// Four values compared at once: SSE2 is part of every x86-64 processor.
+void CircularBits::SetWhereAtLeast(const int32_t* values, int32_t at_least) {
+  if (at_least == std::numeric_limits<int32_t>::min()) {
+    std::fill(words_.begin(), words_.end(), ~uint64_t{0});
+    ClearBeyondSize();
+    return;
+  }
+  const __m128i below = _mm_set1_epi32(at_least - 1);
+  for (size_t w = 0; w < words_.size(); ++w) {
+    const size_t first = w * 64, count = std::min<size_t>(64, size_ - first);
+    uint64_t word = 0;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + first + i));
+      const auto bits =
+          static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(four, below))));
+      word |= bits << i;
+    }
+    for (; i < count; ++i) word |= static_cast<uint64_t>(values[first + i] >= at_least) << i;
+    words_[w] |= word;
+  }
 }

@@ -14,6 +14,8 @@ class CircularBits {
   void Set(size_t i) { words_[i / 64] |= uint64_t{1} << (i % 64); }
   bool Test(size_t i) const { return (words_[i / 64] >> (i % 64)) & 1; }
   bool Any() const;
+  // Adds every position i whose value, values[i], is at least the given one.
+  void SetWhereAtLeast(const int32_t* values, int32_t at_least);
   // The first position at or after from, or size() when there is none.
   size_t Next(size_t from) const;
   CircularBits& operator|=(const CircularBits& other);

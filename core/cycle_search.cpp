@@ -20,7 +20,7 @@ std::optional<std::vector<int32_t>> CycleSearch::Solve(
     masks[s] = OffsetsByExcess(slots_[s], margin, fewest_planks);
     layers += static_cast<int64_t>(masks[s].size()) - 1;
   }
-  for (Relation& relation : neighbours_) relation.MakeTables(threshold_);
+  for (Relation& relation : neighbours_) relation.MakeTables(threshold_, false);
 
   // reach[s][c]: the offsets slot s can take with c extra planks in slots 0 to s.
   std::optional<std::vector<int32_t>> best;

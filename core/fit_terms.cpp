@@ -1,6 +1,7 @@
 #include "core/fit_terms.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -78,6 +79,28 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
     // walked and every pair of rows that meet is compared.
     std::vector<std::vector<LaidRow>> walked(plank_length);
     for (int64_t x = 0; x < plank_length; ++x) walked[x] = SlotRows(sizes, x, count + lap);
+    if (room_height >= 2 * plank_length) {
+      // Rows with a joint in each plank length: their joints are as far apart
+      // as their starts round the plank length.
+      std::vector<std::vector<int32_t>> starts(count + lap, std::vector<int32_t>(plank_length));
+      for (int64_t x = 0; x < plank_length; ++x) {
+        for (int64_t k = 0; k < count + lap; ++k)
+          starts[k][x] = static_cast<int32_t>(walked[x][k].start);
+      }
+      const auto length = static_cast<int32_t>(plank_length);
+      for (int64_t k = 0; k < count; ++k) {
+        const std::vector<int32_t>& seconds = starts[k + lap];
+        for (int64_t a = 0; a < plank_length; ++a) {
+          const int32_t first = starts[k][a];
+          int32_t* kept = &staggers_[a * plank_length];
+          for (int64_t b = 0; b < plank_length; ++b) {
+            const int32_t apart = std::abs(first - seconds[b]);
+            kept[b] = std::min(kept[b], std::min(apart, length - apart));
+          }
+        }
+      }
+      return;
+    }
     for (int64_t a = 0; a < plank_length; ++a) {
       for (int64_t b = 0; b < plank_length; ++b) {
         int32_t& kept = staggers_[a * plank_length + b];
@@ -118,20 +141,24 @@ bool Relation::Allowed(int64_t threshold, int64_t a, int64_t b) const {
   return staggers_[a * plank_length + b] >= threshold;
 }
 
-void Relation::MakeTables(int64_t threshold) {
+void Relation::MakeTables(int64_t threshold, bool both_ways) {
   const int64_t plank_length = sizes_.plank_length;
+  if (tables_threshold_ == threshold && (!both_ways || !backward_.empty())) return;
+  tables_threshold_ = threshold;
   forward_.clear();
   backward_.clear();
   if (!any_rows_ || sizes_.Circular()) return;
   forward_.assign(plank_length, CircularBits(plank_length));
-  backward_.assign(plank_length, CircularBits(plank_length));
+  if (both_ways) backward_.assign(plank_length, CircularBits(plank_length));
+  // Below 1 every pair is allowed, those with no joints to compare too.
+  const int32_t at_least =
+      threshold <= 0 ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(threshold);
   for (int64_t a = 0; a < plank_length; ++a) {
-    for (int64_t b = 0; b < plank_length; ++b) {
-      if (Allowed(threshold, a, b)) {
-        forward_[a].Set(b);
-        backward_[b].Set(a);
-      }
-    }
+    const int32_t* staggers = &staggers_[a * plank_length];
+    forward_[a].SetWhereAtLeast(staggers, at_least);
+    if (!both_ways) continue;
+    for (int64_t b = 0; b < plank_length; ++b)
+      if (staggers[b] >= at_least) backward_[b].Set(a);
   }
 }
 

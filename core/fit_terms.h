@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/circular_bits.h"
@@ -64,7 +65,8 @@ class Relation {
   CircularBits Beside(int64_t threshold, int64_t v, bool forward) const;
   // Every offset of the second slot allowed beside any in from of the first.
   CircularBits AllowedBesideAny(int64_t threshold, const CircularBits& from) const;
-  void MakeTables(int64_t threshold);
+  // Tables of the offsets allowed beside each, forward and, when asked, backward.
+  void MakeTables(int64_t threshold, bool both_ways);
 
  private:
   const Dimensions sizes_;
@@ -73,4 +75,5 @@ class Relation {
   int64_t shift_ = 0;  // circular: the second offset's distance that meets the first's joints
   std::vector<int32_t> staggers_;  // otherwise: per first offset * plank length + second offset
   std::vector<CircularBits> forward_, backward_;  // per offset, for the threshold of MakeTables
+  std::optional<int64_t> tables_threshold_;
 };

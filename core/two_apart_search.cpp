@@ -26,7 +26,7 @@ std::optional<std::vector<int32_t>> TwoApartSearch::Solve(
   for (Relation& relation : relations_) {
     thresholds_.push_back((relation.gap() == 1 ? rules_.min_stagger : *rules_.min_two_apart) +
                           margin);
-    relation.MakeTables(thresholds_.back());
+    relation.MakeTables(thresholds_.back(), true);
   }
   // With one or two slots a relation can join a slot to itself; it then
   // limits that slot's offsets alone.
