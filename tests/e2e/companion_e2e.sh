@@ -35,4 +35,17 @@ done
 e2e_choose_file_item 1  # "Сохранить"
 e2e_answer_box "Сохранено"
 cmp "$WORKDIR/save.txt" "$WORKDIR/written.txt" || e2e_fail "the program saved other bytes than tessavo-plan wrote"
+
+# The fewest planks for the trial room: fit sets short offcuts aside, the
+# program loads that plan, and its save keeps the line that says so.
+"$companion" fit "$WORKDIR/save.txt" --slots 1-8 -o "$WORKDIR/save.txt" >"$WORKDIR/fit.txt"
+grep -qx "fewest possible" "$WORKDIR/fit.txt" || e2e_fail "fit: $(cat "$WORKDIR/fit.txt")"
+"$companion" report "$WORKDIR/save.txt" | grep -qx "planks to buy: 59" || e2e_fail "the fitted plan's count"
+tail -n1 "$WORKDIR/save.txt" | tr -d '\r' | grep -q ' 300$' || e2e_fail "fit wrote no offcut rule"
+cp "$WORKDIR/save.txt" "$WORKDIR/fitted.txt"
+e2e_choose_file_item 2  # "Загрузить"
+e2e_answer_box "Загружено"
+e2e_choose_file_item 1  # "Сохранить"
+e2e_answer_box "Сохранено"
+cmp "$WORKDIR/save.txt" "$WORKDIR/fitted.txt" || e2e_fail "the program lost the fitted plan's offcut rule"
 echo "companion check passed"
