@@ -17,49 +17,12 @@
 #include "core/plan_limits.h"
 #include "plan/game.h"
 #include "standin/testing.h"
+#include "support/bench_game.h"
 #include "support/bench_plans.h"
 
 namespace {
 
 const BenchPlan& kDefault = kBenchPlans[0];
-
-constexpr int kWidth = 1600;
-constexpr int kHeight = 900;
-
-// A CGame with its real window, sized to a 1600 x 900 client area.
-class BenchGame : public CGame {
- public:
-  bool Setup() override { return true; }
-  void Start() {
-    GdiplusStartup(&gdiplus_token, &startup_input, nullptr);
-    CreatePalette();
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = WndProc;
-    window_class.lpszClassName = "VantrelBench";
-    RegisterClassA(&window_class);
-    g_mainWindow = CreateWindowExA(0, "VantrelBench", "Tessavo", WS_OVERLAPPEDWINDOW, 0, 0, 1600,
-                                   900, nullptr, nullptr, nullptr, this);
-    ShowWindow(g_mainWindow, SW_SHOW);
-    // Grow the frame until the client area is exactly the measured size.
-    QWidget* client = standin::testing::ClientWidget(g_mainWindow);
-    QWidget* top = standin::testing::TopLevelWidget(g_mainWindow);
-    top->resize(top->size() + (QSize(kWidth, kHeight) - client->size()));
-    QApplication::processEvents();
-    ResizeSurfaces();
-    if (g_clientWidth != kWidth || g_clientHeight != kHeight) std::abort();
-  }
-  void Use(const BenchPlan& plan) { ApplyPlan(plan.values); }
-  void Present() { CDirect::Render(); }
-};
-
-BenchGame& Game() {
-  static BenchGame* game = [] {
-    auto* created = new BenchGame;
-    created->Start();
-    return created;
-  }();
-  return *game;
-}
 
 void BM_ClearAndPresent(benchmark::State& state) {
   BenchGame& game = Game();

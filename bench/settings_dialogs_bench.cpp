@@ -12,37 +12,12 @@
 #include "core/plan_settings.h"
 #include "plan/game.h"
 #include "plan/settings_texts.h"
+#include "support/bench_game.h"
 #include "support/bench_plans.h"
 
 namespace {
 
 constexpr WPARAM kCommands[] = {40016, 40017, 40018};
-
-class BenchGame : public CGame {
- public:
-  bool Setup() override { return true; }
-  void Start() {
-    GdiplusStartup(&gdiplus_token, &startup_input, nullptr);
-    CreatePalette();
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = WndProc;
-    window_class.lpszClassName = "VantrelDialogBench";
-    RegisterClassA(&window_class);
-    g_mainWindow = CreateWindowExA(0, "VantrelDialogBench", "Tessavo", WS_OVERLAPPEDWINDOW, 0, 0,
-                                   1200, 700, nullptr, nullptr, nullptr, this);
-    ShowWindow(g_mainWindow, SW_SHOW);
-    QApplication::processEvents();
-  }
-};
-
-BenchGame& Game() {
-  static BenchGame* game = [] {
-    auto* created = new BenchGame;
-    created->Start();
-    return created;
-  }();
-  return *game;
-}
 
 // Notes when a dialog is first shown and then cancels it, as Escape does.
 class FirstPaint : public QObject {

@@ -3,15 +3,9 @@
 source "$(dirname "$0")/lib.sh"
 binary=$(realpath "$1")
 
-e2e_start_display
-e2e_start_app "$binary"
+e2e_start_window "$binary"
 save="$WORKDIR/save.txt"
 
-# Window-relative pointer actions; the client area starts below the menu bar.
-e2e_geometry "$WINDOW"
-win_x=$X
-win_y=$Y
-menu_height=$(e2e_menu_height)
 at() { xdotool mousemove $((win_x + $1)) $((win_y + menu_height + $2)); sleep 0.1; }
 # The press is handled before the pointer moves on: the drag starts from where
 # the cursor is when the application reads it, as on the platform.

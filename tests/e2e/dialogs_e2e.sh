@@ -7,13 +7,8 @@ source "$(dirname "$0")/lib.sh"
 binary=$(realpath "$1")
 companion=$(dirname "$binary")/tessavo-plan
 
-e2e_start_display
-e2e_start_app "$binary"
+e2e_start_window "$binary"
 save="$WORKDIR/save.txt"
-e2e_geometry "$WINDOW"
-win_x=$X
-win_y=$Y
-menu_height=$(e2e_menu_height)
 
 save_plan() {
   e2e_choose_file_item 1

@@ -42,6 +42,18 @@ e2e_start_app() {
   sleep 0.5
 }
 
+# Starts the display and the binary, and sets win_x, win_y and menu_height
+# for pointer actions relative to the window; the client area starts below
+# the menu bar.
+e2e_start_window() {
+  e2e_start_display
+  e2e_start_app "$1"
+  e2e_geometry "$WINDOW"
+  win_x=$X
+  win_y=$Y
+  menu_height=$(e2e_menu_height)
+}
+
 # Prints the id of the first visible window with this exact title, waiting up to 10 s.
 e2e_wait_window() {
   local id
