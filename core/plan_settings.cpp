@@ -263,13 +263,10 @@ std::string OffsetsText(const std::vector<int32_t>& offsets) {
 
 FitOutcome FitSlots(const SlotsSettings& settings) {
   const PlanValues& plan = settings.plan;
-  if (auto too_large = FitTooLarge(plan, plan.row_count, plan.row_count, settings.rules,
-                                   FitOrder::kFewestPlanks))
+  const int32_t count = plan.row_count;
+  if (auto too_large = FitTooLarge(plan, count, count, settings.rules, FitOrder::kFewestPlanks))
     return *too_large;
-  PlanValues from_zero = plan;
-  std::fill(from_zero.row_offsets.begin(), from_zero.row_offsets.end(), 0);
-  std::optional<FittedOffsets> fitted =
-      FitOffsets(from_zero, plan.row_count, settings.rules, FitOrder::kFewestPlanks);
-  if (!fitted) return std::string("the search for these offsets grew too long");
-  return std::move(*fitted);
+  PlanFit fit = FitPlan(plan, count, count, settings.rules, FitOrder::kFewestPlanks);
+  if (!fit.best) return std::string("the search for these offsets grew too long");
+  return std::move(fit.plan);
 }

@@ -76,7 +76,8 @@ SettingsResult<SlotsSettings> ApplySlots(const PlanValues& plan, const SlotsEntr
 // The offsets as the slots field shows them, blank-separated.
 std::string OffsetsText(const std::vector<int32_t>& offsets);
 
-// The best offsets for the entry's slot count and rules, as the companion's
-// fit finds them: the offsets, or why the search is not run.
-using FitOutcome = std::variant<FittedOffsets, std::string>;
+// The plan with the best offsets and offcut rule for its slot count and the
+// rules, as the companion's fit finds them for that count, or why the search
+// is not run.
+using FitOutcome = std::variant<PlanValues, std::string>;
 FitOutcome FitSlots(const SlotsSettings& settings);

@@ -159,7 +159,9 @@ void FitOffsetsField(HWND dialog, const CGame& game) {
     WriteLine(dialog, IDC_SLOT_FIGURES, FitRefusedText(*reason));
     return;
   }
-  WriteField(dialog, IDC_SLOT_OFFSETS, OffsetsText(std::get<FittedOffsets>(fitted).offsets));
+  const PlanValues& best = std::get<PlanValues>(fitted);
+  WriteField(dialog, IDC_SLOT_OFFSETS, OffsetsText(best.row_offsets));
+  WriteField(dialog, IDC_SHORTEST_CARRIED, std::to_string(best.shortest_carried));
 }
 
 void Accept(HWND dialog, SettingsDialog& settings) {

@@ -121,10 +121,13 @@ TEST(PlanSettings, FitGivesOffsetsWithTheReportsMarginOrWhyNot) {
   ASSERT_TRUE(std::holds_alternative<SlotsSettings>(read));
   SlotsSettings settings = std::get<SlotsSettings>(read);
   const FitOutcome fitted = FitSlots(settings);
-  ASSERT_TRUE(std::holds_alternative<FittedOffsets>(fitted));
-  const FittedOffsets& best = std::get<FittedOffsets>(fitted);
-  settings.plan.row_offsets = best.offsets;
-  EXPECT_EQ(ReportPlan(settings.plan, settings.rules).margin, best.margin);
+  ASSERT_TRUE(std::holds_alternative<PlanValues>(fitted));
+  const PlanValues& best = std::get<PlanValues>(fitted);
+  EXPECT_EQ(best.row_count, 3);
+  const PlanFit companion = FitPlan(settings.plan, 3, 3, settings.rules, FitOrder::kFewestPlanks);
+  ASSERT_TRUE(companion.best);
+  EXPECT_EQ(best, companion.plan) << "the companion's fit for that count";
+  EXPECT_GE(ReportPlan(best, settings.rules).margin.value_or(0), 0) << "three slots meet the rules";
 
   settings.plan.row_count = 100'000;
   settings.plan.row_offsets.assign(100'000, 0);

@@ -227,9 +227,11 @@ TEST_F(SettingsDialogs, FitWritesTheBestOffsetsAndTheLineFollowsTheField) {
   five_slots.row_count = 5;
   five_slots.row_offsets.assign(5, 0);
   const auto fitted = FitSlots({five_slots, LayingRules{}});
-  ASSERT_TRUE(std::holds_alternative<FittedOffsets>(fitted));
-  EXPECT_EQ(offsets, OffsetsText(std::get<FittedOffsets>(fitted).offsets));
-  EXPECT_EQ(plan.row_offsets, std::get<FittedOffsets>(fitted).offsets);
+  ASSERT_TRUE(std::holds_alternative<PlanValues>(fitted));
+  const PlanValues& best = std::get<PlanValues>(fitted);
+  EXPECT_EQ(offsets, OffsetsText(best.row_offsets));
+  EXPECT_EQ(plan.row_offsets, best.row_offsets);
+  EXPECT_EQ(plan.shortest_carried, best.shortest_carried) << "the offcut rule fit chose";
 }
 
 }  // namespace

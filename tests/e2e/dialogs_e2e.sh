@@ -129,7 +129,8 @@ wait_closed "Кол-во шагов"
 save_plan
 "$companion" fit --slots 5 "$WORKDIR/trial.txt" -o "$WORKDIR/fitted.txt" >"$WORKDIR/fit.log" || true
 [ "$(field 8)" = 5 ] || e2e_fail "the slot count is $(field 8)"
-diff <(sed -n '9,13p' "$save") <(sed -n '9,13p' "$WORKDIR/fitted.txt") >&2 ||
+# The offsets and the offcut rule after them, as fit writes them.
+diff <(sed -n '9,$p' "$save") <(sed -n '9,$p' "$WORKDIR/fitted.txt") >&2 ||
   e2e_fail "Подобрать gave other offsets than tessavo-plan fit"
 window_margin=$("$companion" report --json "$save" | python3 -c 'import json,sys; print(json.load(sys.stdin)["margin"])')
 fit_margin=$("$companion" report --json "$WORKDIR/fitted.txt" | python3 -c 'import json,sys; print(json.load(sys.stdin)["margin"])')
