@@ -11,7 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libcairo2-dev poppler-utils
   librsvg2-bin python3
   xvfb xdotool openbox imagemagick x11-utils
-  valgrind strace inotify-tools
+  valgrind strace
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   librsvg2-bin icoutils help2man dpkg-dev
   desktop-file-utils appstream lintian unzip

@@ -80,7 +80,7 @@ for file in save.txt 123.bmp; do
 done
 head -c 4 "$WORKDIR/123.bmp" | od -An -tx1 | tr -d ' ' | grep -qx 89504e47 || e2e_fail "123.bmp holds no PNG data"
 
-# Files with a second name are written in place; past the size limit both
+# Files with a second name are written in place: past the size limit both
 # saves say "НЕ Сохранено" and leave the old bytes whole, and no copy.
 for file in save.txt 123.bmp; do
   printf 'the old %s\r\n' "$file" >"$WORKDIR/$file"
@@ -94,5 +94,20 @@ e2e_answer_box "НЕ Сохранено"
 for file in save.txt 123.bmp; do
   [ "$(cat "$WORKDIR/$file")" = "the old $file"$'\r' ] || e2e_fail "a save past the size limit changed $file"
   [ ! -e "$WORKDIR/$file~" ] || e2e_fail "a refused save left $file~"
+done
+kill -TERM "$APP_PID"
+e2e_wait_exit
+# Within the limit they are written, both names kept on the one file.
+e2e_start_app "$binary"
+e2e_choose_file_item 1
+e2e_answer_box "Сохранено"
+e2e_choose_file_item 3
+e2e_answer_box "Сохранено"
+head -n1 "$WORKDIR/other-save.txt" | grep -q '^\[shift_X\] 0' || e2e_fail "the linked save.txt was not written"
+head -c 4 "$WORKDIR/other-123.bmp" | od -An -tx1 | tr -d ' ' | grep -qx 89504e47 ||
+  e2e_fail "the linked 123.bmp holds no PNG data"
+for file in save.txt 123.bmp; do
+  [ "$(stat -c %i "$WORKDIR/$file")" = "$(stat -c %i "$WORKDIR/other-$file")" ] || e2e_fail "$file lost its other name"
+  [ ! -e "$WORKDIR/$file~" ] || e2e_fail "a whole save left $file~"
 done
 echo "files check passed"
