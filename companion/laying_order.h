@@ -17,14 +17,16 @@ std::string PlankName(int64_t slot, int64_t plank);
 
 struct LaidPiece {
   int64_t length = 0;
-  std::string from;  // a plank's name, or "rest of 2/4" for an offcut carried on
+  std::string from;  // a plank's name, or "rest of 2/4" where an earlier row cut from it
 };
 
-// What a row leaves: an offcut kept for a later row, or a spare one.
+// What a row leaves of a plank: an offcut that begins the slot's next row,
+// the rest for a later row that cuts from it too (no length: what the saw
+// leaves), or a spare piece.
 struct KeptPiece {
-  int64_t length = 0;
+  std::optional<int64_t> length;
   std::string of;              // the plank's name
-  std::optional<int64_t> row;  // the row it begins; nothing for a spare
+  std::optional<int64_t> row;  // the row it goes to; nothing for a spare
 };
 
 struct LayingStep {

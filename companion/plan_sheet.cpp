@@ -22,8 +22,9 @@ constexpr char kNone[] = "\u2014";  // in a cell the row has nothing for
 std::string Str(int64_t value) { return std::to_string(value); }
 
 std::string KeptText(const KeptPiece& kept) {
-  return kept.row ? Say("{} of {} for row {}", kept.length, kept.of, *kept.row)
-                  : Say("{} of {} spare", kept.length, kept.of);
+  if (!kept.length) return Say("the rest of {} for row {}", kept.of, *kept.row);
+  return kept.row ? Say("{} of {} for row {}", *kept.length, kept.of, *kept.row)
+                  : Say("{} of {} spare", *kept.length, kept.of);
 }
 
 Table LayingTable(const PlanValues& plan, const PlanReport& report,

@@ -19,7 +19,7 @@ std::vector<LayingStep> Steps(const PlanValues& plan) {
 
 // Two slots, offsets 0 and 450, planks 900 in a room 2000 long: slot 0's rows
 // begin with whole planks, then with the rest of its last row's plank; slot 1's
-// first piece is cut from what is left of slot 0's plank 5.
+// first piece is cut from slot 0's plank 5, whose rest row 2 lays last.
 TEST(LayingOrder, RoomWorkedByHand) {
   const std::vector<LayingStep> steps = Steps(Plan(1000, 2000, 300, 900, {0, 450}));
   ASSERT_EQ(steps.size(), 4u);
@@ -37,10 +37,16 @@ TEST(LayingOrder, RoomWorkedByHand) {
 
   ASSERT_TRUE(steps[1].first);
   EXPECT_EQ(steps[1].first->length, 450);
-  EXPECT_EQ(steps[1].first->from, "rest of 0/5");
+  EXPECT_EQ(steps[1].first->from, "0/5");
+  ASSERT_FALSE(steps[1].kept.empty());
+  EXPECT_EQ(steps[1].kept[0].length, std::nullopt) << "the rest, whatever the saw leaves";
+  EXPECT_EQ(steps[1].kept[0].of, "0/5");
+  EXPECT_EQ(steps[1].kept[0].row, 2);
   ASSERT_TRUE(steps[2].first);
   EXPECT_EQ(steps[2].first->length, 700);
   EXPECT_EQ(steps[2].first->from, "rest of 0/3");
+  ASSERT_TRUE(steps[2].last);
+  EXPECT_EQ(steps[2].last->from, "0/5");
   EXPECT_EQ(steps[3].width, 100) << "the last row is what is left of the room";
 }
 
@@ -51,7 +57,7 @@ struct AnyPlan {
 
 class LayingOrderOfAnyPlan : public testing::TestWithParam<AnyPlan> {};
 
-TEST_P(LayingOrderOfAnyPlan, LaysEveryPieceOnceAndKeepsWhatBeginsALaterRow) {
+TEST_P(LayingOrderOfAnyPlan, LaysEveryPieceOnceAndKeepsWhatALaterRowCuts) {
   const PlanValues& plan = GetParam().plan;
   const PlanReport report = ReportPlan(plan, LayingRules{});
   const std::vector<SlotCuts> cuts = CutList(plan, report);
@@ -76,20 +82,26 @@ TEST_P(LayingOrderOfAnyPlan, LaysEveryPieceOnceAndKeepsWhatBeginsALaterRow) {
     kept += step.kept.size();
   }
   EXPECT_EQ(laid, cut_pieces);
-  size_t carried = 0;
+  size_t going_on = 0;
   for (const LayingStep& step : steps) {
     for (const KeptPiece& piece : step.kept) {
       if (!piece.row) continue;
-      ++carried;
+      ++going_on;
+      ASSERT_GT(*piece.row, step.row);
       const LayingStep& later = *by_row.at(*piece.row);
-      EXPECT_EQ(later.slot, step.slot);
-      ASSERT_TRUE(later.first) << "row " << *piece.row;
-      // An offcut longer than the room gives the row all of its length.
-      EXPECT_EQ(later.first->length, std::min<int64_t>(piece.length, plan.room_height));
-      EXPECT_EQ(later.first->from, "rest of " + piece.of);
+      const bool begins = later.first && later.first->from == "rest of " + piece.of;
+      if (piece.length) {  // an offcut that begins the slot's next row
+        EXPECT_EQ(later.slot, step.slot);
+        ASSERT_TRUE(begins) << "row " << *piece.row;
+        // An offcut longer than the room gives the row all of its length.
+        EXPECT_EQ(later.first->length, std::min<int64_t>(*piece.length, plan.room_height));
+      } else {
+        EXPECT_TRUE(begins || (later.last && later.last->from == piece.of))
+            << piece.of << " in row " << *piece.row;
+      }
     }
   }
-  EXPECT_EQ(kept - carried, left_over) << "every spare piece is named once";
+  EXPECT_EQ(kept - going_on, left_over) << "every spare piece is named once";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,16 +44,18 @@ scale = float(next(m.group(1) for l in first for m in [re.match(r"scale 1:(\d+)"
 
 # The rows in laying order, each with its pieces as the cut list cuts them.
 name_of = lambda slot, plank: "%s/%s" % (slot, "extra" if plank == "0" else plank)
-pieces, kept = {}, {}
+pieces, uses, spares = {}, {}, {}
+key_of = lambda c: (c["plank_slot"], c["plank"])
 for c in cuts:
     if c["kind"] == "piece":
         pieces.setdefault(int(c["row"]), []).append(c)
-for c in cuts:  # offcuts carried on first, then the spare ones, as each row has them
-    if c["kind"] == "piece" and c["carried"] != "0":
-        kept.setdefault(int(c["row"]), []).append((c["carried"], name_of(c["plank_slot"], c["plank"]), True))
-for c in cuts:
-    if c["kind"] == "left_over":
-        kept.setdefault(int(c["row"]), []).append((c["length"], name_of(c["slot"], c["plank"]), False))
+    else:
+        spares.setdefault(int(c["row"]), []).append("%s of %s spare" % (c["length"], name_of(c["slot"], c["plank"])))
+for row in d["rows"]:  # the rows that cut from each plank, in laying order
+    for c in pieces.get(row["row"], []):
+        rows_of = uses.setdefault(key_of(c), [])
+        if not rows_of or rows_of[-1] != row["row"]:
+            rows_of.append(row["row"])
 next_row = {}
 for i, row in enumerate(d["rows"]):
     later = [r["row"] for r in d["rows"][i + 1:] if r["slot"] == row["slot"]]
@@ -72,12 +74,18 @@ for row in d["rows"]:
     names = [name_of(p["plank_slot"], p["plank"]) for p in whole]
     planks = "\u2014" if not names else names[0] if len(names) == 1 else names[0] + "\u2013" + names[-1]
     source = "\u2014"
-    if first_piece:  # from a plank bought for it, or the rest of one an earlier row used
+    if first_piece:  # the rest of a plank where an earlier row cut from it
         source = name_of(first_piece["plank_slot"], first_piece["plank"])
-        carried_in = any(next_row.get(r) == row["row"] for r, ks in kept.items() for _, _, on in ks if on)
-        source = "rest of " + source if first_piece["plank"] != "0" or carried_in else source
-    keep = ", ".join("%s of %s for row %d" % (l, n, next_row[row["row"]]) if on else "%s of %s spare" % (l, n)
-                     for l, n, on in kept.get(row["row"], [])) or "\u2014"
+        source = "rest of " + source if uses[key_of(first_piece)].index(row["row"]) > 0 else source
+    keep = []  # an offcut carried on, or the rest for the next row that cuts from the plank
+    for c in pieces.get(row["row"], []):
+        rows_of, n = uses[key_of(c)], name_of(c["plank_slot"], c["plank"])
+        later = rows_of[rows_of.index(row["row"]) + 1:]
+        if c["carried"] != "0":
+            keep.append("%s of %s for row %d" % (c["carried"], n, next_row[row["row"]]))
+        elif later:
+            keep.append("the rest of %s for row %d" % (n, later[0]))
+    keep = ", ".join(keep + spares.get(row["row"], [])) or "\u2014"
     want.append(" ".join([str(row["row"]), first_piece["length"] if first_piece else "\u2014", source,
                           str(len(whole)), planks, last[0]["length"] if last else "\u2014",
                           name_of(last[0]["plank_slot"], last[0]["plank"]) if last else "\u2014", keep]))
