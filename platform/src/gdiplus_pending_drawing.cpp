@@ -76,24 +76,6 @@ void PendingDrawing::Batch::Clear() {
   last_font = nullptr;
 }
 
-bool PendingDrawing::OwnUnitWords(std::u16string_view text, uint64_t& first, uint64_t& last) {
-  const char16_t* const from = text.data();
-  const size_t count = text.size();
-  if (count >= 4) {
-    if (count > kOwnUnits) return false;
-    std::memcpy(&first, from, sizeof first);
-    std::memcpy(&last, from + count - 4, sizeof last);
-  } else if (count >= 2) {
-    uint32_t two[2];
-    std::memcpy(&two[0], from, sizeof two[0]);
-    std::memcpy(&two[1], from + count - 2, sizeof two[1]);
-    first = two[0], last = two[1];
-  } else {
-    first = count == 1 ? from[0] : 0, last = 0;
-  }
-  return true;
-}
-
 std::u16string_view PendingDrawing::OwnUnitsOf(uint64_t first, uint64_t last, size_t count,
                                                char16_t (&own)[kOwnUnits]) {
   if (count >= 4) {
@@ -120,7 +102,7 @@ bool PendingDrawing::RecordFill(const QRect& area, uint32_t color) {
 
 bool PendingDrawing::RecordText(const Gdiplus::GpFont& font, std::u16string_view text, float x,
                                 float y, bool vertical, uint32_t color, bool base) {
-  const uint8_t kind = kTextBit | (vertical ? kVerticalBit : 0) | (base ? kBaseBit : 0);
+  const uint8_t kind = TextKind(vertical, base);
   try {
     uint64_t first, last;
     if (OwnUnitWords(text, first, last)) {

@@ -110,6 +110,18 @@ class PendingDrawing {
     open_->NewFill(area, color);
     return true;
   }
+  // Keeps a label at once when the open batch has room and its font is the
+  // one kept last; false when Keeps and RecordText must decide.
+  bool KeepLabelInOpen(const Gdiplus::GpFont& font, std::u16string_view text, float x, float y,
+                       bool vertical, uint32_t color, bool base) {
+    uint64_t first, last;
+    if (!OpenHasRoom() || &font != open_->last_font || !OwnUnitWords(text, first, last)) {
+      return false;
+    }
+    open_->NewText(x, y, last, color, TextKind(vertical, base) | kOwnUnitsBit, text.size(),
+                   open_->last_font_index, first);
+    return true;
+  }
   // Forgets what is pending, for a clear that covers it all.
   void Drop();
   // Draws what is pending, before anything is drawn at once.
@@ -167,6 +179,9 @@ class PendingDrawing {
     uint32_t characters_length() const { return where[3]; }
   };
   static constexpr uint8_t kTextBit = 1, kVerticalBit = 2, kBaseBit = 4, kOwnUnitsBit = 8;
+  static uint8_t TextKind(bool vertical, bool base) {
+    return kTextBit | (vertical ? kVerticalBit : 0) | (base ? kBaseBit : 0);
+  }
   // An item's second half as one word: colour, kind, length, font.
   static uint64_t SecondHalf(uint32_t color, uint8_t kind, size_t own_length, uint16_t font) {
     static_assert(offsetof(Item, kind) == offsetof(Item, color) + 4 &&
@@ -184,7 +199,23 @@ class PendingDrawing {
   static uint64_t Pair(uint32_t low, uint32_t high) { return low | uint64_t{high} << 32; }
   // A label's units as the words of its first and of its last units, which
   // overlap where they meet: fixed-size loads. False for a longer text.
-  static bool OwnUnitWords(std::u16string_view text, uint64_t& first, uint64_t& last);
+  static bool OwnUnitWords(std::u16string_view text, uint64_t& first, uint64_t& last) {
+    const char16_t* const from = text.data();
+    const size_t count = text.size();
+    if (count >= 4) {
+      if (count > kOwnUnits) return false;
+      std::memcpy(&first, from, sizeof first);
+      std::memcpy(&last, from + count - 4, sizeof last);
+    } else if (count >= 2) {
+      uint32_t two[2];
+      std::memcpy(&two[0], from, sizeof two[0]);
+      std::memcpy(&two[1], from + count - 2, sizeof two[1]);
+      first = two[0], last = two[1];
+    } else {
+      first = count == 1 ? from[0] : 0, last = 0;
+    }
+    return true;
+  }
   // The `count` units OwnUnitWords took apart, into `own`.
   static std::u16string_view OwnUnitsOf(uint64_t first, uint64_t last, size_t count,
                                         char16_t (&own)[kOwnUnits]);

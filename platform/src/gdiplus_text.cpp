@@ -98,6 +98,13 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
     // Most origins lie inside the bitmap, whose area starts at 0, 0: they reach it.
     const bool inside =
         layout->X > 0 && layout->X < bitmap->width && layout->Y > 0 && layout->Y < bitmap->height;
+    // Most labels of a big frame go straight into the open batch: the
+    // drawing thread sets the pace of the block halls' frames.
+    if (way.stamp && inside && layout->X < kPendingReach && layout->Y < kPendingReach &&
+        bitmap->pending.KeepLabelInOpen(*font, shown, layout->X, layout->Y, vertical, color,
+                                        way.base)) {
+      return Ok;
+    }
     if (!inside && !Reaches(*font, shown, *layout, bitmap->area)) return Ok;
     if (way.stamp && std::abs(layout->X) < kPendingReach && std::abs(layout->Y) < kPendingReach &&
         bitmap->pending.Keeps() &&
