@@ -1,9 +1,10 @@
 # tessavo.exe under Wine, driven like the Linux build under the same X server,
 # in a Russian and in an English locale: the window with its menu, a save, a
-# load of a plan written here and a save of it, the image export, and closing.
-# The boxes read the same Russian captions in both locales. The Windows build's
-# files must equal the Linux build's byte for byte, and its exported lines
-# pixel for pixel.
+# load of a plan written here and a save of it, the image export, the three
+# settings dialogs, and closing.
+# The boxes and dialogs read the same Russian captions in both locales. The
+# Windows build's files must equal the Linux build's byte for byte (but for the
+# view a dialog fits to the window), and its exported lines pixel for pixel.
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 linux_binary=$(realpath "$1")
@@ -31,7 +32,7 @@ echo "Wine prefix ready after $((SECONDS - started)) s"
 
 # Opens the file menu and chooses its n-th item (separators are skipped).
 choose() {
-  xdotool mousemove $((X + 20)) $((Y + menu_height / 2)) click 1
+  xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
   sleep 0.3
   xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")) Return
 }
@@ -50,6 +51,51 @@ answer() {
     sleep 0.1
   done
   e2e_fail "the box did not close"
+}
+
+# Opens item n (from 0) of "Настроки" (Right from "Фаил" lands on its first
+# item) and waits for the dialog with this caption; sets DIALOG.
+open_settings() {
+  local downs=() i
+  for ((i = 0; i < $1; i++)); do downs+=(Down); done
+  xdotool mousemove $((win_x + 20)) $((win_y + menu_height / 2)) click 1
+  sleep 0.3
+  xdotool key --delay 80 Right "${downs[@]}" Return
+  DIALOG=$(e2e_wait_window "$2") || e2e_fail "$dir: no dialog \"$2\""
+  xdotool windowactivate --sync "$DIALOG"
+  sleep 0.2
+}
+
+# Types into the open dialog: Tab as the key, any other word as text with
+# its underscores typed as blanks.
+fill() {
+  local word
+  for word; do
+    if [ "$word" = Tab ]; then xdotool key Tab; else xdotool type --delay 40 -- "${word//_/ }"; fi
+  done
+}
+
+# Closes the dialog with this key and waits until it is gone; no box may follow.
+close_dialog() {
+  xdotool key "$2"
+  for _ in $(seq 50); do
+    if ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+      sleep 0.3
+      [ -z "$(e2e_boxes)" ] || e2e_fail "a box \"$(xdotool getwindowname "$(e2e_boxes | head -n1)")\" after $2 in \"$1\""
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "the dialog \"$1\" did not close on $2"
+}
+
+# The dialog with its frame (the caption is the window manager's), as PNG.
+shoot_dialog() {
+  local extents left right top bottom
+  extents=$(xprop -id "$DIALOG" _NET_FRAME_EXTENTS | grep -o '[0-9]\+' | tr '\n' ' ')
+  read -r left right top bottom <<<"$extents"
+  e2e_geometry "$DIALOG"
+  import -window root -crop "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))" +repage "$1"
 }
 
 # The plan to load: other values under the labels of a saved plan, with a
@@ -73,6 +119,7 @@ drive() {
   sleep 0.5
   menu_height=$(e2e_menu_height)
   e2e_geometry "$WINDOW"
+  win_x=$X win_y=$Y win_width=$WIDTH win_height=$HEIGHT
   [ -n "$menu_height" ] && [ "$menu_height" -ge 10 ] || e2e_fail "$dir: no menu bar above the plan"
   import -window root -crop "200x${menu_height}+$X+$Y" +repage "$dir/menu.png"
   [ "$(e2e_count_dark "$dir/menu.png" "200x${menu_height}+0+0")" -gt 20 ] || e2e_fail "$dir: the menu bar has no items"
@@ -90,6 +137,38 @@ drive() {
   choose 3
   answer "Сохранено" Return
 
+  # Each dialog's values typed and "ОК" (dialogs.txt); then each again with
+  # other values left with Escape (escaped.txt).
+  local captions=("Комната" "Доска" "Кол-во шагов") entries words n
+  entries=("4200 Tab 3650 Tab 10" "193 Tab 1380" "5 Tab 0_460_920_230_690")
+  for n in 0 1 2; do
+    open_settings "$n" "${captions[n]}"
+    read -ra words <<<"${entries[n]}"
+    fill "${words[@]}"
+    sleep 0.3
+    shoot_dialog "$dir/dialog-$n.png"
+    close_dialog "${captions[n]}" Return
+  done
+  choose 1
+  answer "Сохранено" Return
+  mv "$dir/save.txt" "$dir/dialogs.txt"
+  # The larger room no longer fitted the loaded view: it is shown whole right of the panel.
+  local view
+  view=$(head -n 3 "$dir/dialogs.txt" | cut -d' ' -f2 | tr -d '\r' | tr '\n' ' ')
+  awk -v w="$win_width" -v h=$((win_height - menu_height)) -v view="$view" 'BEGIN {
+    split(view, v, " ")
+    exit !(v[1] == 200 && v[2] == 30 && v[3] > 0 && 200 + 4180 * v[3] <= w && 30 + 3630 * v[3] <= h)
+  }' || e2e_fail "$dir: the view $view does not show the room whole in ${win_width}x$((win_height - menu_height))"
+  for n in 0 1 2; do
+    open_settings "$n" "${captions[n]}"
+    fill 7 Tab 7
+    close_dialog "${captions[n]}" Escape
+  done
+  choose 1
+  answer "Сохранено" Return
+  mv "$dir/save.txt" "$dir/escaped.txt"
+  cmp -s "$dir/dialogs.txt" "$dir/escaped.txt" || e2e_fail "$dir: a dialog left with Escape changed the plan"
+
   xdotool windowactivate --sync "$WINDOW" key Escape
   answer "" Return
   e2e_wait_exit
@@ -97,16 +176,45 @@ drive() {
 }
 
 drive "$WORKDIR/linux" "$linux_binary"
-# The system code page is Windows-1251 in the first, Windows-1252 in the second.
+# The system code page is Windows-1251 in the first, Windows-1252 in the second
+# (Wine takes C.UTF-8 for en-US). Both locales must exist: under a missing one
+# Wine sets each window's WM_NAME, by which the dialogs are found, to "???".
 wine_dirs=(wine-ru wine-en)
 drive "$WORKDIR/wine-ru" env LC_ALL=ru_RU.UTF-8 wine "$(realpath "$exe")"
-drive "$WORKDIR/wine-en" env LC_ALL=en_US.UTF-8 wine "$(realpath "$exe")"
+drive "$WORKDIR/wine-en" env LC_ALL=C.UTF-8 wine "$(realpath "$exe")"
 
+# The dialogs' plan: the room less the gap at both walls, the plank, the slots.
+# The view lines before them depend on the window; drive checks them.
+expected="[ширина_комнаты] 4180
+[высота_комнаты] 3630
+[ширина_ламината] 193
+[высота_ламината] 1380
+[ряды] 5
+[Смещение_ряда] 0
+[Смещение_ряда] 460
+[Смещение_ряда] 920
+[Смещение_ряда] 230
+[Смещение_ряда] 690"
+for dir in linux "${wine_dirs[@]}"; do
+  [ "$(tail -n +4 "$WORKDIR/$dir/dialogs.txt" | iconv -f CP1251 -t UTF-8 | tr -d '\r')" = "$expected" ] ||
+    e2e_fail "$dir: the dialogs' plan is not the one typed: $(iconv -f CP1251 -t UTF-8 "$WORKDIR/$dir/dialogs.txt")"
+done
 for dir in "${wine_dirs[@]}"; do
   for file in first.txt loaded.txt; do
     cmp "$WORKDIR/linux/$file" "$WORKDIR/$dir/$file" || e2e_fail "$dir: the builds wrote different $file"
   done
+  # The fitted view follows the client area, which the menu bars make differ.
+  cmp <(tail -n +4 "$WORKDIR/linux/dialogs.txt") <(tail -n +4 "$WORKDIR/$dir/dialogs.txt") ||
+    e2e_fail "$dir: the builds wrote different plans from the dialogs"
   cmp "$plan" "$WORKDIR/$dir/loaded.txt" || e2e_fail "$dir: the loaded plan was saved with other values"
+done
+
+cmp "$WORKDIR/wine-ru/dialogs.txt" "$WORKDIR/wine-en/dialogs.txt" || e2e_fail "the locales wrote different plans from the dialogs"
+# Each dialog looks the same in both locales, frame and caption included; a
+# caret may blink in one shot and not the other.
+for n in 0 1 2; do
+  differ=$(compare -metric AE "$WORKDIR/wine-ru/dialog-$n.png" "$WORKDIR/wine-en/dialog-$n.png" null: 2>&1) ||
+    [ "${differ%% *}" -le 40 ] 2>/dev/null || e2e_fail "dialog $n differs between the locales: $differ pixels"
 done
 
 # Masks, white on black: the pixels of one exact colour, and those where
