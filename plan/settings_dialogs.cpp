@@ -46,7 +46,8 @@ int ControlOf(SettingsField field) {
 }
 
 std::string ReadField(HWND dialog, int id) {
-  std::vector<WCHAR> text(kFieldUnits);
+  // Every keystroke reads every field: the buffer is made once, not each time.
+  static std::vector<WCHAR> text(kFieldUnits);
   const UINT length = GetDlgItemTextW(dialog, id, text.data(), kFieldUnits);
   // A field that fills the buffer holds more than any plan: it reads as no number.
   if (length + 1 >= static_cast<UINT>(kFieldUnits)) return "\x7f";

@@ -8,7 +8,6 @@
 // this process, named templates, modeless dialogs, every other control.
 #include "win32_dialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontDatabase>
