@@ -59,7 +59,10 @@ inline QRect VisibleBox(const QRect& area, INT x1, INT y1, INT x2, INT y2) {
 }
 
 // Lines past the few kept ones: drawn at once, into a bitmap or a window.
-Status DrawLineNow(const GpGraphics& graphics, const GpPen& pen, INT x1, INT y1, INT x2, INT y2) {
+// Out of line, as KeepOrFill and DrawLineTraced, so that DrawLine, which
+// keeps most lines of a big frame, needs no stack frame of its own.
+[[gnu::noinline]] Status DrawLineNow(const GpGraphics& graphics, const GpPen& pen, INT x1, INT y1,
+                                     INT x2, INT y2) {
   standin::DrawTarget target(graphics);
   if (target.status() != Ok) return target.status();
   const QRect visible = VisibleBox(target.rect(), x1, y1, x2, y2);
@@ -83,7 +86,7 @@ Status DrawLineNow(const GpGraphics& graphics, const GpPen& pen, INT x1, INT y1,
 
 // A straight opaque line's part within a bitmap, where the open batch had no
 // room for it: kept, or filled at once.
-Status KeepOrFill(const GpGraphics& graphics, QRect visible, ARGB color) {
+[[gnu::noinline]] Status KeepOrFill(const GpGraphics& graphics, QRect visible, ARGB color) {
   standin::PendingDrawing& pending = graphics.bitmap->pending;
   if (pending.Keeps() && pending.RecordFill(visible, color)) return Ok;
   standin::DrawTarget target(graphics);
@@ -108,7 +111,8 @@ Status DrawLine(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2
 }
 
 // Drawn, then traced.
-Status DrawLineTraced(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
+[[gnu::noinline]] Status DrawLineTraced(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2,
+                                        INT y2) {
   const Status status = DrawLine(graphics, pen, x1, y1, x2, y2);
   standin::TraceLine(graphics, status, pen ? pen->color : 0, x1, y1, x2, y2);
   return status;

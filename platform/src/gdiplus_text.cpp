@@ -70,8 +70,11 @@ inline bool Reaches(const GpFont& font, std::u16string_view text, const RectF& o
 }
 
 // Text past the few kept labels: drawn at once, into a bitmap or a window.
-Status DrawStringNow(const GpGraphics& graphics, std::u16string_view text, const GpFont& font,
-                     const RectF& layout, bool vertical, ARGB color, standin::TextWay way) {
+// Out of line, so that DrawString, which keeps most labels of a big frame,
+// needs no stack frame of its own.
+[[gnu::noinline]] Status DrawStringNow(const GpGraphics& graphics, std::u16string_view text,
+                                       const GpFont& font, const RectF& layout, bool vertical,
+                                       ARGB color, standin::TextWay way) {
   standin::DrawTarget target(graphics);
   if (target.status() != Ok) return target.status();
   if (!Reaches(font, text, layout, target.rect())) return Ok;
@@ -115,8 +118,10 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   return DrawStringNow(*graphics, shown, *font, *layout, vertical, color, way);
 }
 
-Status DrawStringTraced(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
+// Out of line for the same reason.
+[[gnu::noinline]] Status DrawStringTraced(GpGraphics* graphics, const WCHAR* text, INT length,
+                                          const GpFont* font, const RectF* layout,
+                                          const GpStringFormat* format, const GpBrush* brush) {
   const Status status = DrawString(graphics, text, length, font, layout, format, brush);
   standin::TraceText(graphics, status, brush ? FillOf(brush)->color : 0, layout ? layout->X : 0,
                      layout ? layout->Y : 0, TextOf(text, length), IsVertical(format),
