@@ -12,6 +12,9 @@
 #include "companion/sheet_plan_page.h"
 #include "companion/sheet_tables.h"
 #include "core/user_text.h"
+#ifdef _WIN32
+#include "core/windows_path.h"
+#endif
 
 namespace {
 
@@ -20,6 +23,15 @@ constexpr double kHeadingSize = 3.2;
 constexpr char kNone[] = "\u2014";  // in a cell the row has nothing for
 
 std::string Str(int64_t value) { return std::to_string(value); }
+
+// The plan file's name as the user gave it; Windows gives it in the ANSI code page.
+std::string ShownName(const std::string& file) {
+#ifdef _WIN32
+  return ValidUtf8(Utf8Path(file));
+#else
+  return ValidUtf8(file);
+#endif
+}
 
 std::string KeptText(const KeptPiece& kept) {
   if (!kept.length) return Say("the rest of {} for row {}", kept.of, *kept.row);
@@ -110,7 +122,7 @@ std::string SheetHelp() {
 
 std::string PlanSheet(const SheetRequest& request, const PlanValues& plan, const PlanReport& report,
                       const std::vector<SlotCuts>& cuts, const LayingRules& rules) {
-  const std::string name = ValidUtf8(request.name == "-" ? Say("standard input") : request.name);
+  const std::string name = request.name == "-" ? Say("standard input") : ShownName(request.name);
   const std::string title = Say("Tessavo floor plan: {}", name);
   std::string bytes;
   // PDF measures in points; the SVG is given in millimetres, as it sizes the page in them.

@@ -1,12 +1,17 @@
 #include "companion/sheet_canvas.h"
 
-#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-// The face the Debian package depends on (fonts-dejavu-core), with Cyrillic.
+// Faces with Cyrillic: the one the Debian package depends on
+// (fonts-dejavu-core), and on Windows one that every Windows has.
+#ifdef _WIN32
+constexpr char kFontFamily[] = "Arial";
+#else
 constexpr char kFontFamily[] = "DejaVu Sans";
+#endif
 constexpr char kEllipsis[] = "\u2026";
 
 }  // namespace
@@ -69,7 +74,7 @@ void SheetCanvas::Text(double x, double y, double size, const std::string& text,
   UseFont(size, bold);
   cairo_save(cairo_);
   cairo_translate(cairo_, x, y);
-  if (upright) cairo_rotate(cairo_, -M_PI / 2);
+  if (upright) cairo_rotate(cairo_, -std::numbers::pi / 2);
   cairo_move_to(cairo_, -shift, 0);
   cairo_show_text(cairo_, text.c_str());
   cairo_restore(cairo_);

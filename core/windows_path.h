@@ -13,3 +13,14 @@ inline std::wstring WidePath(const std::string& path) {
   MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
   return wide;
 }
+
+// A narrow path as UTF-8, for a text that shows it.
+inline std::string Utf8Path(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  const int length = static_cast<int>(wide.size());
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}

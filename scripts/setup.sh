@@ -12,7 +12,7 @@ packages=(
   librsvg2-bin python3
   xvfb xdotool openbox imagemagick x11-utils
   valgrind strace
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev curl make wine wine64
   librsvg2-bin icoutils help2man dpkg-dev
   desktop-file-utils appstream lintian unzip
   gettext locales python3

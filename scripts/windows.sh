@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds tessavo.exe for 64-bit Windows into build-windows/ (or the folder
-# given as $1) with mingw-w64, installing the cross compiler first if needed.
+# Builds tessavo.exe and tessavo-plan.exe for 64-bit Windows into
+# build-windows/ (or the folder given as $1) with mingw-w64, installing the
+# cross compiler first if needed; the companion's cairo is built from Debian's
+# sources into the folder's windows-cairo/ the first time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-windows}
 
-packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils)
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils
+  libz-mingw-w64-dev curl dpkg-dev make pkg-config xz-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -22,7 +25,9 @@ fi
 mkdir -p "$build"
 exec 9>"$build/.build.lock"
 flock 9
+bash "$root/scripts/windows_cairo.sh" "$build/windows-cairo"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DTESSAVO_WINDOWS_CAIRO="$build/windows-cairo" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 echo "built $build/tessavo.exe"

@@ -37,8 +37,9 @@ for size in 16 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${siz
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
 diff <(printf '%s\n' "${expected[@]}" | sort) - <<<"$files" || e2e_fail "the package holds other files than these"
 
-zip_files=$(unzip -Z1 "$zip" | sort)
-diff <(printf "tessavo-$version-windows/%s\n" LICENSE README.md tessavo-plan.exe tessavo.exe) - <<<"$zip_files" ||
+zip_files=$(unzip -Z1 "$zip" | grep -v "/$" | sort)
+diff <(printf "tessavo-$version-windows/%s\n" LICENSE README.md tessavo-plan.exe tessavo.exe \
+  licenses/cairo.txt licenses/libpng.txt licenses/pixman.txt licenses/zlib.txt | sort) - <<<"$zip_files" ||
   e2e_fail "the zip holds other files than these"
 unzip -q "$zip" "tessavo-$version-windows/tessavo.exe" -d "$unpacked"
 wrestool -l --type=group_icon "$unpacked/tessavo-$version-windows/tessavo.exe" | grep . >/dev/null ||

@@ -263,8 +263,50 @@ mkdir -p "$WORKDIR/companion"
   e2e_fail "tessavo-plan.exe did not run"
 cmp -s "$WORKDIR/companion/linux.txt" "$WORKDIR/companion/wine.txt" || e2e_fail "tessavo-plan.exe wrote another plan file"
 cmp -s "$WORKDIR/companion/linux.json" "$WORKDIR/companion/wine.json" || e2e_fail "tessavo-plan.exe reported other figures"
-# Without cairo the Windows sheet is page 1 as SVG, and it says so.
-(cd "$WORKDIR/companion" && wine "$(dirname "$exe")/tessavo-plan.exe" sheet wine.txt >/dev/null &&
-  rsvg-convert plan.svg -o plan.png && wine "$(dirname "$exe")/tessavo-plan.exe" sheet --help |
-  grep -q "this Windows build has no PDF") || e2e_fail "tessavo-plan.exe sheet"
+# The Windows sheet is drawn by the same cairo code: the trial room with the
+# offsets fit finds, as PDF, with the Linux build's rows in laying order and
+# cut list, in both locales (the Windows build speaks English, so in Russian
+# their numbers are compared), in the face Wine gives for Arial; a Cyrillic
+# plan name stands whole on every page; SVG pages as on Linux.
+plan_exe=$(dirname "$exe")/tessavo-plan.exe
+(cd "$WORKDIR/companion" &&
+  "$companion" new --room 4200x3650 --plank 193x1380 --gap 10 -o room.txt >/dev/null &&
+  "$companion" fit room.txt --slots 5 -o room.txt >/dev/null &&
+  cp room.txt комната.txt &&
+  LC_ALL=C.UTF-8 "$companion" sheet room.txt -o linux-en.pdf &&
+  LC_ALL=ru_RU.UTF-8 "$companion" sheet room.txt -o linux-ru.pdf &&
+  LC_ALL=C.UTF-8 wine "$plan_exe" sheet room.txt -o wine-en.pdf &&
+  LC_ALL=ru_RU.UTF-8 wine "$plan_exe" sheet комната.txt -o wine-ru.pdf &&
+  wine "$plan_exe" sheet room.txt -o wine.svg --page 2 && rsvg-convert wine.svg -o wine-svg.png &&
+  pdftoppm -r 100 -f 1 -l 1 -png wine-ru.pdf wine-ru) || e2e_fail "tessavo-plan.exe sheet"
+python3 - "$WORKDIR/companion" <<'PY' || e2e_fail "tessavo-plan.exe drew another sheet"
+import os, re, subprocess, sys
+
+os.chdir(sys.argv[1])
+def pages(pdf):
+    return subprocess.run(["pdftotext", "-raw", pdf, "-"], capture_output=True, text=True,
+                          check=True).stdout.split("\f")[:-1]
+def tables(pdf):  # the rows in laying order and the cut list, after the drawing's page
+    lines = [l for page in pages(pdf)[1:] for l in page.splitlines()]
+    return ([l for l in lines if re.match(r"\d+ (\u2014|\d+) ", l)],
+            [l for l in lines if re.match(r"\d+/\S+ \d+ ", l)])
+numbers = lambda lines: [re.findall(r"\d+|\u2014", l) for l in lines]
+fonts = lambda pdf: set(re.findall(r"^\w+\+(\S+)", subprocess.run(
+    ["pdffonts", pdf], capture_output=True, text=True, check=True).stdout, re.M))
+
+rows, cuts = tables("linux-en.pdf")
+assert len(rows) == 22 and len(cuts) > 22, (len(rows), len(cuts))
+assert tables("wine-en.pdf") == (rows, cuts), "English"
+rows_ru, cuts_ru = tables("linux-ru.pdf")
+wine_rows, wine_cuts = tables("wine-ru.pdf")
+assert numbers(wine_rows) == numbers(rows_ru) == numbers(rows), "rows in the Russian locale"
+assert numbers(wine_cuts) == numbers(cuts_ru) == numbers(cuts), "cuts in the Russian locale"
+for pdf in ("wine-en.pdf", "wine-ru.pdf"):
+    assert fonts(pdf) == {"LiberationSans", "LiberationSans-Bold"}, (pdf, fonts(pdf))
+ru = pages("wine-ru.pdf")
+assert len(ru) == 3 and all("Tessavo floor plan: комната.txt" in p.splitlines() for p in ru), ru[0][:200]
+print("Windows sheet: %d pages, %d rows, %d cut list lines as on Linux" % (len(ru), len(rows), len(cuts)))
+PY
+help=$(wine "$plan_exe" sheet --help | tr -d '\r')
+grep -F "PDF for a *.pdf name" <<<"$help" >/dev/null || e2e_fail "tessavo-plan.exe sheet --help: $help"
 echo "wine check passed"
