@@ -56,10 +56,11 @@ done
 
 host=x86_64-w64-mingw32
 export CC=$host-gcc-posix CFLAGS="-O2" PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig
-configure=(--host="$host" --prefix="$prefix" --disable-shared --enable-static)
+configure=(--host="$host" --prefix="$prefix" --disable-shared --enable-static --disable-dependency-tracking)
 
-# pixman's Debian revision changes no source; its tarball is the one Debian's
-# .dsc names. The library, its header and its pkg-config file alone.
+# pixman's Debian revision (0.42.2-1) carries no patch: its changelog drops
+# the last one as fixed upstream. Its tarball is the one Debian's .dsc names;
+# the library, its header and its pkg-config file alone.
 step="building pixman"
 tar -xzf "$work/downloads/pixman_0.42.2.orig.tar.gz" -C "$work"
 (cd "$work/pixman-0.42.2" &&
