@@ -157,21 +157,22 @@ void PendingDrawing::OpenNext() {
 }
 
 void PendingDrawing::DrawBehind(Batch& batch, [[maybe_unused]] size_t index) {
-  // Batches are drawn there one after the other, until one needs what
-  // only the drawing thread may do; the rest then waits for DrawPending.
+  // Batches are shared out there one after the other, each beside the bands
+  // of the one before, until one needs what only the drawing thread may do;
+  // the rest then waits for DrawPending.
   if (stopped_behind_) return;
-  assert(drawn_behind_ == index && "every batch before it was drawn behind");
+  assert(shared_behind_ == index && "every batch before it was shared out behind");
   bool shared = false;
   try {
-    shared = batch.ShareKnown();
+    shared = batch.ShareKnown(std::exchange(undrawn_, nullptr));
   } catch (const std::bad_alloc&) {
   }
   if (!shared) {
     stopped_behind_ = true;
     return;
   }
-  batch.DrawBands();
-  ++drawn_behind_;
+  undrawn_ = &batch;
+  ++shared_behind_;
   ++batches_drawn_behind;
 }
 
@@ -199,7 +200,8 @@ void PendingDrawing::Drop() {
   }
   batches_.clear();
   open_ = nullptr;
-  drawn_behind_ = 0;
+  shared_behind_ = 0;
+  undrawn_ = nullptr;
   stopped_behind_ = false;
   std::erase(Unflushed(), this);
 }
@@ -223,16 +225,23 @@ TextLayouts& PendingDrawing::Batch::LayoutsOf(const Item& text) const {
 void PendingDrawing::DrawPending() {
   FinishStreaming();
   WaitForBackground();
-  for (size_t i = drawn_behind_; i < batches_.size(); ++i) {
+  // The bands of the last batch shared out behind, drawn beside the next.
+  const Batch* undrawn = std::exchange(undrawn_, nullptr);
+  for (size_t i = shared_behind_; i < batches_.size(); ++i) {
     Batch& batch = *batches_[i];
     Prepare(batch);
     const size_t least = batches_.size() > 1 ? kInBandsAfterBatchesFrom : kInBandsFrom;
-    if (batch.items >= least && DrawInBands(batch)) {
-      ++batches_drawn_in_bands;
-    } else if (!DrawInOrder(batch)) {
-      failed_ = true;
+    if (batch.items >= least) {
+      const bool drawn = DrawInBands(batch, std::exchange(undrawn, nullptr));
+      if (drawn) {
+        ++batches_drawn_in_bands;
+        continue;
+      }
     }
+    if (undrawn) std::exchange(undrawn, nullptr)->DrawBands();
+    if (!DrawInOrder(batch)) failed_ = true;
   }
+  if (undrawn) undrawn->DrawBands();
   Drop();
 }
 
@@ -306,22 +315,30 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
   return true;
 }
 
-bool PendingDrawing::Batch::ShareKnown() {
+bool PendingDrawing::Batch::ShareKnown(const Batch* beside) {
   const size_t count = std::clamp(size_t{items} / kLeastStretch, size_t{1},
                                   static_cast<size_t>(WorkerCount() * kStretchesPerWorker));
-  if (stretches.size() < count) stretches.resize(count);
+  try {
+    if (stretches.size() < count) stretches.resize(count);
+    for (size_t s = 0; s < count; ++s) stretches[s].bands.resize(bands);
+  } catch (...) {
+    if (beside) beside->DrawBands();
+    throw;
+  }
   stretch_count = count;
   for (size_t s = 0; s < count; ++s) {
     Stretch& stretch = stretches[s];
     stretch.begin = items * s / count;
     stretch.end = items * (s + 1) / count;
     stretch.stopped = stretch.begin;
-    stretch.bands.resize(bands);
     for (StreamedWords& band : stretch.bands) band.clear();
   }
-  // Each run as far as what was learnt before tells, all at once.
-  const bool ran = ShareWork(static_cast<int>(count), [this](int s) {
-    Stretch& stretch = stretches[s];
+  // Each run as far as what was learnt before tells, all at once, and the
+  // other batch's bands after them: they touch nothing the runs do.
+  const int runs = static_cast<int>(count);
+  const bool ran = ShareWork(runs + (beside ? beside->bands : 0), [this, beside, runs](int task) {
+    if (task >= runs) return beside->DrawBand(task - runs);
+    Stretch& stretch = stretches[task];
     ThrowIfInjected(failing_shares);  // nothing shared yet: stopped is the run's start
     size_t i = stretch.begin;
     try {
@@ -376,9 +393,9 @@ void PendingDrawing::Batch::DrawBands() const {
   assert(drawn && "drawing a band cannot fail");
 }
 
-bool PendingDrawing::DrawInBands(Batch& batch) {
+bool PendingDrawing::DrawInBands(Batch& batch, const Batch* beside) {
   try {
-    if (batch.ShareKnown()) {
+    if (batch.ShareKnown(beside)) {
       batch.DrawBands();
       return true;
     }

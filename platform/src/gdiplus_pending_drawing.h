@@ -17,16 +17,19 @@
 //    that a small frame costs no more than drawing it.
 // 2. Full: handed to the thread behind, which owns it from then on. It
 //    shares the batch out from what the fonts learnt before (ShareKnown),
-//    each run of items into steps for every band of rows, and draws the
-//    bands (DrawBands). A batch that needs a glyph not learnt yet, or whose
-//    sharing out fails, is left as it is, and so is every batch after it.
+//    each run of items into steps for every band of rows, in one job with
+//    drawing the bands of the batch shared out before it; its own bands are
+//    drawn beside the next batch's sharing out. A batch that needs a glyph
+//    not learnt yet, or whose sharing out fails, is left as it is, and so is
+//    every batch after it.
 // 3. Read: whatever reads the pixels (a pixel, a copy, a save, a call drawn
 //    at once, the graphics or a font going) first waits until the thread
-//    behind is idle; the drawing thread owns every batch again. It draws
-//    each batch not drawn behind: in bands, learning what is missing, or in
-//    order when the batch is small, when learning clears the glyph masks
-//    (the steps shared out before may point into them), or when sharing out
-//    fails.
+//    behind is idle; the drawing thread owns every batch again. It draws the
+//    bands of the last batch shared out behind, beside sharing out the
+//    next, or before anything else is drawn, then each batch not shared out
+//    behind: in bands, learning what is missing, or in order when the batch
+//    is small, when learning clears the glyph masks (the steps shared out
+//    before may point into them), or when sharing out fails.
 // 4. Dropped: cleared and kept as a spare for its memory, after a read or
 //    when a clear covers it.
 //
@@ -35,7 +38,7 @@
 //   jobs, else the drawing thread (Workers::Run).
 // - Only the drawing thread learns glyphs, and only while the thread behind
 //   is idle: the others read what was learnt and change nothing.
-// - A batch is drawn behind only when every batch before it was.
+// - A batch is shared out behind only when every batch before it was.
 //
 // Failures: no exception or allocation failure ends the process. A task
 // that throws fails its job; a batch whose sharing out fails is drawn in
@@ -275,8 +278,10 @@ class PendingDrawing {
     // drawn there yet (`learn` false) or at all.
     bool Share(size_t i, Stretch& stretch, bool learn) const;
     // Shares every item out from what was learnt before; false when some
-    // item needs learning or QPainter, or sharing out failed.
-    bool ShareKnown();
+    // item needs learning or QPainter, or sharing out failed. Draws the
+    // bands of `beside`, shared out before, in the same job, whatever
+    // happens: the threads are woken once for both.
+    bool ShareKnown(const Batch* beside);
     std::span<Stretch> Stretches() { return {stretches.data(), stretch_count}; }
     std::span<const Stretch> Stretches() const { return {stretches.data(), stretch_count}; }
     // Draws what reaches `band`; allocates nothing, so it cannot fail.
@@ -303,8 +308,9 @@ class PendingDrawing {
   // Draws the batch item by item; false when that failed part of the way.
   bool DrawInOrder(const Batch& batch);
   // Shares the batch out, learning what it must, and draws it in bands;
-  // false, with nothing drawn, when it must be drawn in order instead.
-  bool DrawInBands(Batch& batch);
+  // false, with nothing of it drawn, when it must be drawn in order instead.
+  // The bands of `beside` are drawn first whatever happens.
+  bool DrawInBands(Batch& batch, const Batch* beside);
 
   QImage& image_;
   QPainter& painter_;
@@ -315,7 +321,8 @@ class PendingDrawing {
   Batch* open_ = nullptr;                      // the last
   // Written behind the caller while batches are drawn there: read only once
   // every batch handed over is done.
-  size_t drawn_behind_ = 0;  // batches from the first, drawn in full
+  size_t shared_behind_ = 0;        // batches from the first, shared out there
+  const Batch* undrawn_ = nullptr;  // the last of them, its bands not drawn yet
   bool stopped_behind_ = false;
   int drawn_at_once_ = 0;
   bool failed_ = false;  // drawing what was pending failed; not reported yet

@@ -46,8 +46,8 @@ void DrawTextThroughQPainter(bool on);
 void StampTextWithBaseInstructions(bool on);
 
 // How many batches of kept lines and labels the thread behind the caller
-// has drawn in full since the start: a test can tell that its frame took
-// that road.
+// has shared out since the start, to be drawn in full: a test can tell
+// that its frame took that road.
 size_t BatchesDrawnBehind();
 // How many batches the drawing thread has drawn in bands, and in order.
 size_t BatchesDrawnInBands();
