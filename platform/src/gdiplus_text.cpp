@@ -84,6 +84,25 @@ inline bool Reaches(const GpFont& font, std::u16string_view text, const RectF& o
   return Ok;
 }
 
+// Text the open batch did not take: kept, skipped or drawn at once. Out of
+// line for the same reason.
+[[gnu::noinline]] Status KeepOrDrawString(const GpGraphics& graphics, std::u16string_view shown,
+                                          const GpFont& font, const RectF& layout, bool vertical,
+                                          ARGB color, standin::TextWay way) {
+  if (standin::BitmapPixels* bitmap = graphics.bitmap.get()) {
+    // Most origins lie inside the bitmap, whose area starts at 0, 0: they reach it.
+    const bool inside =
+        layout.X > 0 && layout.X < bitmap->width && layout.Y > 0 && layout.Y < bitmap->height;
+    if (!inside && !Reaches(font, shown, layout, bitmap->area)) return Ok;
+    if (way.stamp && std::abs(layout.X) < kPendingReach && std::abs(layout.Y) < kPendingReach &&
+        bitmap->pending.Keeps() &&
+        bitmap->pending.RecordText(font, shown, layout.X, layout.Y, vertical, color, way.base)) {
+      return Ok;
+    }
+  }
+  return DrawStringNow(graphics, shown, font, layout, vertical, color, way);
+}
+
 Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                   const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
   if (!graphics || !text || length < -1 || !font || !layout || !brush) return InvalidParameter;
@@ -96,26 +115,18 @@ Status DrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpF
   // cheaper than QPainter's glyph blits, and the same pixels.
   const standin::TextWay way{!standin::text_through_qpainter && qAlpha(color) == 255,
                              standin::stamp_with_base_instructions};
-  // Kept without a draw target: a big frame keeps hundreds of thousands.
-  if (standin::BitmapPixels* bitmap = graphics->bitmap.get()) {
-    // Most origins lie inside the bitmap, whose area starts at 0, 0: they reach it.
-    const bool inside =
-        layout->X > 0 && layout->X < bitmap->width && layout->Y > 0 && layout->Y < bitmap->height;
-    // Most labels of a big frame go straight into the open batch: the
-    // drawing thread sets the pace of the block halls' frames.
-    if (way.stamp && inside && layout->X < kPendingReach && layout->Y < kPendingReach &&
-        bitmap->pending.KeepLabelInOpen(*font, shown, layout->X, layout->Y, vertical, color,
-                                        way.base)) {
-      return Ok;
-    }
-    if (!inside && !Reaches(*font, shown, *layout, bitmap->area)) return Ok;
-    if (way.stamp && std::abs(layout->X) < kPendingReach && std::abs(layout->Y) < kPendingReach &&
-        bitmap->pending.Keeps() &&
-        bitmap->pending.RecordText(*font, shown, layout->X, layout->Y, vertical, color, way.base)) {
-      return Ok;
-    }
+  // Most labels of a big frame go straight into a bitmap's open batch,
+  // without a draw target: the drawing thread sets the pace of the block
+  // halls' frames.
+  standin::BitmapPixels* const bitmap = graphics->bitmap.get();
+  if (bitmap && way.stamp && layout->X > 0 && layout->X < bitmap->width &&
+      layout->X < kPendingReach && layout->Y > 0 && layout->Y < bitmap->height &&
+      layout->Y < kPendingReach &&
+      bitmap->pending.KeepLabelInOpen(*font, shown, layout->X, layout->Y, vertical, color,
+                                      way.base)) {
+    return Ok;
   }
-  return DrawStringNow(*graphics, shown, *font, *layout, vertical, color, way);
+  return KeepOrDrawString(*graphics, shown, *font, *layout, vertical, color, way);
 }
 
 // Out of line for the same reason.
