@@ -309,7 +309,7 @@ class PendingDrawing {
   bool DrawInOrder(const Batch& batch);
   // Shares the batch out, learning what it must, and draws it in bands;
   // false, with nothing of it drawn, when it must be drawn in order instead.
-  // The bands of `beside` are drawn first whatever happens.
+  // The bands of `beside` are drawn whatever happens, before any of its own.
   bool DrawInBands(Batch& batch, const Batch* beside);
 
   QImage& image_;
