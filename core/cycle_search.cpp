@@ -4,9 +4,7 @@
 
 CycleSearch::CycleSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
                          const LayingRules& rules)
-    : sizes_(sizes), slots_(slots), rules_(rules) {
-  for (int64_t s = 0; s < sizes.slots; ++s) neighbours_.emplace_back(sizes, s, 1);
-}
+    : sizes_(sizes), slots_(slots), rules_(rules), neighbours_(RelationsOfGap(sizes, 1)) {}
 
 std::optional<std::vector<int32_t>> CycleSearch::Solve(
     int64_t margin, bool fewest_planks, int64_t& excess,

@@ -1,12 +1,59 @@
 #include "core/fit_terms.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace {
 
 constexpr int32_t kNoStagger = std::numeric_limits<int32_t>::max();
+
+// A row's joints inside a room shorter than two planks: two at most.
+struct JointPair {
+  int32_t first = 0, last = 0;
+  int32_t none = 0;  // kNoStagger when the row has no joint inside, otherwise 0
+};
+
+JointPair JointPairOf(const LaidRow& row) {
+  const int64_t inside = row.FirstJointInside();
+  if (inside >= row.planks) return {0, 0, kNoStagger};
+  assert(row.planks - inside <= 2);
+  return {static_cast<int32_t>(row.Joint(inside)), static_cast<int32_t>(row.Joint(row.planks - 1)),
+          0};
+}
+
+// Lowers each kept stagger of offsets a and b to the distance of the closest
+// joints of rows firsts[a] and seconds[b], where both have joints. The pairs
+// are spread into plain arrays so that the inner loop is vectorised.
+void KeepClosestJoints(const std::vector<JointPair>& firsts, const std::vector<JointPair>& seconds,
+                       std::vector<int32_t>& staggers) {
+  const size_t count = seconds.size();
+  std::vector<int32_t> lows(count), highs(count), nones(count);
+  for (size_t b = 0; b < count; ++b) {
+    lows[b] = seconds[b].first;
+    highs[b] = seconds[b].last;
+    nones[b] = seconds[b].none;
+  }
+  for (size_t a = 0; a < firsts.size(); ++a) {
+    if (firsts[a].none) continue;
+    const int32_t low = firsts[a].first, high = firsts[a].last;
+    int32_t* kept = &staggers[a * count];
+    // Minima of values, not of references, so that the loop has no branch.
+    auto least = [](int32_t x, int32_t y) { return x < y ? x : y; };
+    for (size_t b = 0; b < count; ++b) {
+      const int32_t closest = least(least(std::abs(low - lows[b]), std::abs(low - highs[b])),
+                                    least(std::abs(high - lows[b]), std::abs(high - highs[b])));
+      kept[b] = least(kept[b], closest | nones[b]);
+    }
+  }
+}
+
+// The rows of slot i that meet a row of the slot gap rows on.
+int64_t RowsMet(const Dimensions& sizes, int64_t i, int64_t gap) {
+  return sizes.floor_rows > i + gap ? (sizes.floor_rows - 1 - i - gap) / sizes.slots + 1 : 0;
+}
 
 }  // namespace
 
@@ -65,15 +112,19 @@ std::vector<CircularBits> OffsetsByExcess(const SlotTerms& slot, int64_t margin,
 }
 
 Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
-    : sizes_(sizes), i_(i), j_((i + gap) % sizes.slots), gap_(gap) {
-  const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height,
-                lap = (i + gap) / sizes.slots;
-  int64_t count = 0;
-  while (count * sizes.slots + i + gap < sizes.floor_rows) ++count;
-  any_rows_ = count > 0;
+    : sizes_(sizes),
+      i_(i),
+      j_((i + gap) % sizes.slots),
+      gap_(gap),
+      count_(RowsMet(sizes, i, gap)),
+      lap_((i + gap) / sizes.slots) {
+  const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height;
+  const int64_t count = count_, lap = lap_;
   shift_ = FloorMod(lap * room_height, plank_length);
-  if (!any_rows_ || sizes.Circular()) return;
-  staggers_.assign(plank_length * plank_length, kNoStagger);
+  if (count == 0 || sizes.Circular()) return;
+  tables_ = std::make_shared<Tables>();
+  std::vector<int32_t>& staggers = tables_->staggers;
+  staggers.assign(plank_length * plank_length, kNoStagger);
   if (sizes.shortest_carried > 0) {
     // A set-aside offcut starts the next row afresh, so each offset's rows are
     // walked and every pair of rows that meet is compared.
@@ -92,7 +143,7 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
         const std::vector<int32_t>& seconds = starts[k + lap];
         for (int64_t a = 0; a < plank_length; ++a) {
           const int32_t first = starts[k][a];
-          int32_t* kept = &staggers_[a * plank_length];
+          int32_t* kept = &staggers[a * plank_length];
           for (int64_t b = 0; b < plank_length; ++b) {
             const int32_t apart = std::abs(first - seconds[b]);
             kept[b] = std::min(kept[b], std::min(apart, length - apart));
@@ -101,14 +152,13 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
       }
       return;
     }
-    for (int64_t a = 0; a < plank_length; ++a) {
-      for (int64_t b = 0; b < plank_length; ++b) {
-        int32_t& kept = staggers_[a * plank_length + b];
-        for (int64_t k = 0; k < count; ++k) {
-          const auto stagger = Stagger(walked[a][k], walked[b][k + lap]);
-          if (stagger) kept = std::min<int32_t>(kept, static_cast<int32_t>(*stagger));
-        }
+    std::vector<JointPair> firsts(plank_length), seconds(plank_length);
+    for (int64_t k = 0; k < count; ++k) {
+      for (int64_t x = 0; x < plank_length; ++x) {
+        firsts[x] = JointPairOf(walked[x][k]);
+        seconds[x] = JointPairOf(walked[x][k + lap]);
       }
+      KeepClosestJoints(firsts, seconds, staggers);
     }
     return;
   }
@@ -118,47 +168,61 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
   for (int64_t k = 0; k < count; ++k) backs.insert(FloorMod(k * room_height, plank_length));
   std::vector<LaidRow> rows(plank_length);
   for (int64_t x = 0; x < plank_length; ++x) rows[x] = RowStartingAt(x, room_height, plank_length);
+  std::vector<JointPair> firsts(plank_length), seconds(plank_length);
   for (int64_t back : backs) {
-    for (int64_t a = 0; a < plank_length; ++a) {
-      const LaidRow& first = rows[FloorMod(a - back, plank_length)];
-      for (int64_t b = 0; b < plank_length; ++b) {
-        const auto stagger =
-            Stagger(first, rows[FloorMod(b - back - lap * room_height, plank_length)]);
-        int32_t& kept = staggers_[a * plank_length + b];
-        if (stagger) kept = std::min<int32_t>(kept, static_cast<int32_t>(*stagger));
-      }
+    for (int64_t x = 0; x < plank_length; ++x) {
+      firsts[x] = JointPairOf(rows[FloorMod(x - back, plank_length)]);
+      seconds[x] = JointPairOf(rows[FloorMod(x - back - lap * room_height, plank_length)]);
     }
+    KeepClosestJoints(firsts, seconds, staggers);
   }
 }
 
+std::vector<Relation> RelationsOfGap(const Dimensions& sizes, int64_t gap) {
+  std::vector<Relation> relations;
+  std::map<std::pair<int64_t, int64_t>, size_t> made;  // by rows met and lap
+  for (int64_t s = 0; s < sizes.slots; ++s) {
+    const auto [found, fresh] =
+        made.try_emplace({RowsMet(sizes, s, gap), (s + gap) / sizes.slots}, relations.size());
+    if (fresh) {
+      relations.emplace_back(sizes, s, gap);
+      continue;
+    }
+    Relation& same = relations.emplace_back(relations[found->second]);
+    same.i_ = s;
+    same.j_ = (s + gap) % sizes.slots;
+  }
+  return relations;
+}
+
 bool Relation::Allowed(int64_t threshold, int64_t a, int64_t b) const {
-  if (!any_rows_ || threshold <= 0) return true;
+  if (count_ == 0 || threshold <= 0) return true;
   const int64_t plank_length = sizes_.plank_length;
   if (sizes_.Circular()) {
     const int64_t distance = FloorMod(b - a - shift_, plank_length);
     return distance >= threshold && distance <= plank_length - threshold;
   }
-  return staggers_[a * plank_length + b] >= threshold;
+  return tables_->staggers[a * plank_length + b] >= threshold;
 }
 
 void Relation::MakeTables(int64_t threshold, bool both_ways) {
   const int64_t plank_length = sizes_.plank_length;
-  if (tables_threshold_ == threshold && (!both_ways || !backward_.empty())) return;
-  tables_threshold_ = threshold;
-  forward_.clear();
-  backward_.clear();
-  if (!any_rows_ || sizes_.Circular()) return;
-  forward_.assign(plank_length, CircularBits(plank_length));
-  if (both_ways) backward_.assign(plank_length, CircularBits(plank_length));
+  if (!tables_) return;
+  Tables& made = *tables_;
+  if (made.threshold == threshold && (!both_ways || !made.backward.empty())) return;
+  made.threshold = threshold;
+  made.forward.assign(plank_length, CircularBits(plank_length));
+  made.backward.clear();
+  if (both_ways) made.backward.assign(plank_length, CircularBits(plank_length));
   // Below 1 every pair is allowed, those with no joints to compare too.
   const int32_t at_least =
       threshold <= 0 ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(threshold);
   for (int64_t a = 0; a < plank_length; ++a) {
-    const int32_t* staggers = &staggers_[a * plank_length];
-    forward_[a].SetWhereAtLeast(staggers, at_least);
+    const int32_t* staggers = &made.staggers[a * plank_length];
+    made.forward[a].SetWhereAtLeast(staggers, at_least);
     if (!both_ways) continue;
     for (int64_t b = 0; b < plank_length; ++b)
-      if (staggers[b] >= at_least) backward_[b].Set(a);
+      if (staggers[b] >= at_least) made.backward[b].Set(a);
   }
 }
 
@@ -170,23 +234,23 @@ CircularBits Relation::Beside(int64_t threshold, int64_t v, bool forward) const 
   const int64_t plank_length = sizes_.plank_length;
   CircularBits at(plank_length);
   at.Set(v);
-  if (!any_rows_ || threshold <= 0) return at.Widened(0, plank_length);
+  if (count_ == 0 || threshold <= 0) return at.Widened(0, plank_length);
   if (sizes_.Circular()) {
     if (2 * threshold > plank_length) return CircularBits(plank_length);
     const int64_t first = forward ? shift_ + threshold : FloorMod(threshold - shift_, plank_length);
     return at.Widened(first, plank_length - 2 * threshold + 1);
   }
-  return forward ? forward_[v] : backward_[v];
+  return forward ? tables_->forward[v] : tables_->backward[v];
 }
 
 CircularBits Relation::AllowedBesideAny(int64_t threshold, const CircularBits& from) const {
   const int64_t plank_length = sizes_.plank_length;
-  if (!any_rows_ || threshold <= 0) return from.Widened(0, plank_length);
+  if (count_ == 0 || threshold <= 0) return from.Widened(0, plank_length);
   if (sizes_.Circular()) {
     if (2 * threshold > plank_length) return CircularBits(plank_length);
     return from.Widened(shift_ + threshold, plank_length - 2 * threshold + 1);
   }
   CircularBits out(plank_length);
-  for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) out |= forward_[a];
+  for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) out |= tables_->forward[a];
   return out;
 }

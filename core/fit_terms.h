@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,7 +48,8 @@ std::vector<CircularBits> OffsetsByExcess(const SlotTerms& slot, int64_t margin,
                                           const std::function<bool(int64_t)>& also_allowed = {});
 
 // Slot i's row k beside slot j's row k + lap, rows gap apart on the floor,
-// j = (i + gap) mod slots and lap = (i + gap) div slots.
+// j = (i + gap) mod slots and lap = (i + gap) div slots. Copies share their
+// tables, so one MakeTables serves them all.
 class Relation {
  public:
   Relation(const Dimensions& sizes, int64_t i, int64_t gap);
@@ -55,7 +57,7 @@ class Relation {
   int64_t first() const { return i_; }
   int64_t second() const { return j_; }
   int64_t gap() const { return gap_; }
-  bool Binds() const { return any_rows_; }
+  bool Binds() const { return count_ > 0; }
   // Whether offsets a of the first slot and b of the second keep their rows'
   // joints at least threshold apart.
   bool Allowed(int64_t threshold, int64_t a, int64_t b) const;
@@ -69,11 +71,25 @@ class Relation {
   void MakeTables(int64_t threshold, bool both_ways);
 
  private:
+  friend std::vector<Relation> RelationsOfGap(const Dimensions& sizes, int64_t gap);
+
+  // What the pairs of offsets give, the same for every two slots whose rows
+  // meet as often and lap alike.
+  struct Tables {
+    std::vector<int32_t> staggers;                // per first offset * plank length + second offset
+    std::vector<CircularBits> forward, backward;  // per offset, for the threshold made
+    std::optional<int64_t> threshold;
+  };
+
   const Dimensions sizes_;
   int64_t i_, j_, gap_;
-  bool any_rows_ = false;
+  int64_t count_ = 0;  // the rows of the first slot that meet one of the second
+  int64_t lap_ = 0;
   int64_t shift_ = 0;  // circular: the second offset's distance that meets the first's joints
-  std::vector<int32_t> staggers_;  // otherwise: per first offset * plank length + second offset
-  std::vector<CircularBits> forward_, backward_;  // per offset, for the threshold of MakeTables
-  std::optional<int64_t> tables_threshold_;
+  std::shared_ptr<Tables> tables_;  // not circular
 };
+
+// Every slot's relation with the slot gap rows on, by slot. Those whose rows
+// meet alike share their tables, which are then made for one threshold at a
+// time.
+std::vector<Relation> RelationsOfGap(const Dimensions& sizes, int64_t gap);

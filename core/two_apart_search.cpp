@@ -6,10 +6,8 @@ TwoApartSearch::TwoApartSearch(const Dimensions& sizes, const std::vector<SlotTe
                                const LayingRules& rules, int64_t step_budget)
     : sizes_(sizes), slots_(slots), rules_(rules), steps_left_(step_budget) {
   for (int64_t gap : {1, 2}) {
-    for (int64_t s = 0; s < sizes.slots; ++s) {
-      Relation relation(sizes, s, gap);
+    for (Relation& relation : RelationsOfGap(sizes, gap))
       if (relation.Binds()) relations_.push_back(std::move(relation));
-    }
   }
 }
 
