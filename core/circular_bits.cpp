@@ -85,22 +85,24 @@ CircularBits CircularBits::Widened(size_t first, size_t width) const {
   return out;
 }
 
-// Four values compared at once: SSE2 is part of every x86-64 processor.
-void CircularBits::SetWhereAtLeast(const int32_t* values, int32_t at_least) {
-  if (at_least == std::numeric_limits<int32_t>::min()) {
+// Sixteen values compared at once: SSE2 is part of every x86-64 processor.
+void CircularBits::SetWhereAtLeast(const int16_t* values, int16_t at_least) {
+  if (at_least == std::numeric_limits<int16_t>::min()) {
     std::fill(words_.begin(), words_.end(), ~uint64_t{0});
     ClearBeyondSize();
     return;
   }
-  const __m128i below = _mm_set1_epi32(at_least - 1);
+  const __m128i below = _mm_set1_epi16(static_cast<int16_t>(at_least - 1));
   for (size_t w = 0; w < words_.size(); ++w) {
     const size_t first = w * 64, count = std::min<size_t>(64, size_ - first);
     uint64_t word = 0;
     size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + first + i));
-      const auto bits =
-          static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(four, below))));
+    for (; i + 16 <= count; i += 16) {
+      const auto* at = reinterpret_cast<const __m128i*>(values + first + i);
+      const __m128i low = _mm_cmpgt_epi16(_mm_loadu_si128(at), below);
+      const __m128i high = _mm_cmpgt_epi16(_mm_loadu_si128(at + 1), below);
+      const auto bits = static_cast<uint64_t>(
+          static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high))));
       word |= bits << i;
     }
     for (; i < count; ++i) word |= static_cast<uint64_t>(values[first + i] >= at_least) << i;

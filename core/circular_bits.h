@@ -15,7 +15,7 @@ class CircularBits {
   bool Test(size_t i) const { return (words_[i / 64] >> (i % 64)) & 1; }
   bool Any() const;
   // Adds every position i whose value, values[i], is at least the given one.
-  void SetWhereAtLeast(const int32_t* values, int32_t at_least);
+  void SetWhereAtLeast(const int16_t* values, int16_t at_least);
   // The first position at or after from, or size() when there is none.
   size_t Next(size_t from) const;
   CircularBits& operator|=(const CircularBits& other);

@@ -8,29 +8,35 @@
 
 namespace {
 
-constexpr int32_t kNoStagger = std::numeric_limits<int32_t>::max();
+// Tabled staggers take two bytes; no real one comes near this.
+constexpr int16_t kNoStagger = std::numeric_limits<int16_t>::max();
+
+// Minima and distances of values, not of references, so that the loops over
+// pairs of offsets have no branch and are vectorised.
+int16_t Least(int16_t x, int16_t y) { return x < y ? x : y; }
+int16_t Apart(int16_t x, int16_t y) { return static_cast<int16_t>(x > y ? x - y : y - x); }
 
 // A row's joints inside a room shorter than two planks: two at most.
 struct JointPair {
-  int32_t first = 0, last = 0;
-  int32_t none = 0;  // kNoStagger when the row has no joint inside, otherwise 0
+  int16_t first = 0, last = 0;
+  int16_t none = 0;  // kNoStagger when the row has no joint inside, otherwise 0
 };
 
 JointPair JointPairOf(const LaidRow& row) {
   const int64_t inside = row.FirstJointInside();
   if (inside >= row.planks) return {0, 0, kNoStagger};
   assert(row.planks - inside <= 2);
-  return {static_cast<int32_t>(row.Joint(inside)), static_cast<int32_t>(row.Joint(row.planks - 1)),
+  return {static_cast<int16_t>(row.Joint(inside)), static_cast<int16_t>(row.Joint(row.planks - 1)),
           0};
 }
 
 // Lowers each kept stagger of offsets a and b to the distance of the closest
 // joints of rows firsts[a] and seconds[b], where both have joints. The pairs
-// are spread into plain arrays so that the inner loop is vectorised.
+// are spread into plain arrays for the vectorised loop.
 void KeepClosestJoints(const std::vector<JointPair>& firsts, const std::vector<JointPair>& seconds,
-                       std::vector<int32_t>& staggers) {
+                       std::vector<int16_t>& staggers) {
   const size_t count = seconds.size();
-  std::vector<int32_t> lows(count), highs(count), nones(count);
+  std::vector<int16_t> lows(count), highs(count), nones(count);
   for (size_t b = 0; b < count; ++b) {
     lows[b] = seconds[b].first;
     highs[b] = seconds[b].last;
@@ -38,14 +44,12 @@ void KeepClosestJoints(const std::vector<JointPair>& firsts, const std::vector<J
   }
   for (size_t a = 0; a < firsts.size(); ++a) {
     if (firsts[a].none) continue;
-    const int32_t low = firsts[a].first, high = firsts[a].last;
-    int32_t* kept = &staggers[a * count];
-    // Minima of values, not of references, so that the loop has no branch.
-    auto least = [](int32_t x, int32_t y) { return x < y ? x : y; };
+    const int16_t low = firsts[a].first, high = firsts[a].last;
+    int16_t* kept = &staggers[a * count];
     for (size_t b = 0; b < count; ++b) {
-      const int32_t closest = least(least(std::abs(low - lows[b]), std::abs(low - highs[b])),
-                                    least(std::abs(high - lows[b]), std::abs(high - highs[b])));
-      kept[b] = least(kept[b], closest | nones[b]);
+      const int16_t closest = Least(Least(Apart(low, lows[b]), Apart(low, highs[b])),
+                                    Least(Apart(high, lows[b]), Apart(high, highs[b])));
+      kept[b] = Least(kept[b], static_cast<int16_t>(closest | nones[b]));
     }
   }
 }
@@ -123,7 +127,8 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
   shift_ = FloorMod(lap * room_height, plank_length);
   if (count == 0 || sizes.Circular()) return;
   tables_ = std::make_shared<Tables>();
-  std::vector<int32_t>& staggers = tables_->staggers;
+  assert(plank_length <= kLongestTabledPlank);
+  std::vector<int16_t>& staggers = tables_->staggers;
   staggers.assign(plank_length * plank_length, kNoStagger);
   if (sizes.shortest_carried > 0) {
     // A set-aside offcut starts the next row afresh, so each offset's rows are
@@ -133,20 +138,20 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
     if (room_height >= 2 * plank_length) {
       // Rows with a joint in each plank length: their joints are as far apart
       // as their starts round the plank length.
-      std::vector<std::vector<int32_t>> starts(count + lap, std::vector<int32_t>(plank_length));
+      std::vector<std::vector<int16_t>> starts(count + lap, std::vector<int16_t>(plank_length));
       for (int64_t x = 0; x < plank_length; ++x) {
         for (int64_t k = 0; k < count + lap; ++k)
-          starts[k][x] = static_cast<int32_t>(walked[x][k].start);
+          starts[k][x] = static_cast<int16_t>(walked[x][k].start);
       }
-      const auto length = static_cast<int32_t>(plank_length);
+      const auto length = static_cast<int16_t>(plank_length);
       for (int64_t k = 0; k < count; ++k) {
-        const std::vector<int32_t>& seconds = starts[k + lap];
+        const std::vector<int16_t>& seconds = starts[k + lap];
         for (int64_t a = 0; a < plank_length; ++a) {
-          const int32_t first = starts[k][a];
-          int32_t* kept = &staggers[a * plank_length];
+          const int16_t first = starts[k][a];
+          int16_t* kept = &staggers[a * plank_length];
           for (int64_t b = 0; b < plank_length; ++b) {
-            const int32_t apart = std::abs(first - seconds[b]);
-            kept[b] = std::min(kept[b], std::min(apart, length - apart));
+            const int16_t apart = Apart(first, seconds[b]);
+            kept[b] = Least(kept[b], Least(apart, static_cast<int16_t>(length - apart)));
           }
         }
       }
@@ -202,7 +207,8 @@ bool Relation::Allowed(int64_t threshold, int64_t a, int64_t b) const {
     const int64_t distance = FloorMod(b - a - shift_, plank_length);
     return distance >= threshold && distance <= plank_length - threshold;
   }
-  return tables_->staggers[a * plank_length + b] >= threshold;
+  const int16_t stagger = tables_->staggers[a * plank_length + b];
+  return stagger == kNoStagger || stagger >= threshold;
 }
 
 void Relation::MakeTables(int64_t threshold, bool both_ways) {
@@ -212,18 +218,29 @@ void Relation::MakeTables(int64_t threshold, bool both_ways) {
   if (made.threshold == threshold && (!both_ways || !made.backward.empty())) return;
   made.threshold = threshold;
   made.forward.assign(plank_length, CircularBits(plank_length));
+  made.forward_made.assign(plank_length, false);
   made.backward.clear();
-  if (both_ways) made.backward.assign(plank_length, CircularBits(plank_length));
-  // Below 1 every pair is allowed, those with no joints to compare too.
-  const int32_t at_least =
-      threshold <= 0 ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(threshold);
+  if (!both_ways) return;
+  made.backward.assign(plank_length, CircularBits(plank_length));
   for (int64_t a = 0; a < plank_length; ++a) {
-    const int32_t* staggers = &made.staggers[a * plank_length];
-    made.forward[a].SetWhereAtLeast(staggers, at_least);
-    if (!both_ways) continue;
-    for (int64_t b = 0; b < plank_length; ++b)
-      if (staggers[b] >= at_least) made.backward[b].Set(a);
+    const CircularBits& row = Forward(a);
+    for (size_t b = row.Next(0); b < row.size(); b = row.Next(b + 1)) made.backward[b].Set(a);
   }
+}
+
+const CircularBits& Relation::Forward(int64_t a) const {
+  Tables& made = *tables_;
+  if (!made.forward_made[a]) {
+    // Below 1 every pair is allowed, those with no joints to compare too.
+    const int64_t threshold = *made.threshold;
+    // Real staggers lie below kNoStagger, which every threshold allows.
+    const auto at_least =
+        static_cast<int16_t>(threshold <= 0 ? std::numeric_limits<int16_t>::min()
+                                            : std::min<int64_t>(threshold, kNoStagger));
+    made.forward[a].SetWhereAtLeast(&made.staggers[a * sizes_.plank_length], at_least);
+    made.forward_made[a] = true;
+  }
+  return made.forward[a];
 }
 
 // The joints of two rows are as far apart as the distance of the second
@@ -240,7 +257,7 @@ CircularBits Relation::Beside(int64_t threshold, int64_t v, bool forward) const 
     const int64_t first = forward ? shift_ + threshold : FloorMod(threshold - shift_, plank_length);
     return at.Widened(first, plank_length - 2 * threshold + 1);
   }
-  return forward ? tables_->forward[v] : tables_->backward[v];
+  return forward ? Forward(v) : tables_->backward[v];
 }
 
 CircularBits Relation::AllowedBesideAny(int64_t threshold, const CircularBits& from) const {
@@ -251,6 +268,7 @@ CircularBits Relation::AllowedBesideAny(int64_t threshold, const CircularBits& f
     return from.Widened(shift_ + threshold, plank_length - 2 * threshold + 1);
   }
   CircularBits out(plank_length);
-  for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) out |= tables_->forward[a];
+  for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1))
+    out |= Forward(static_cast<int64_t>(a));
   return out;
 }

@@ -15,6 +15,10 @@
 #include "core/whole_division.h"
 
 inline constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max() / 4;
+// Pairs of offsets are tabled for planks up to this long, so that the joints of
+// rows in a room shorter than two planks, less than two plank lengths apart,
+// fit in two bytes.
+inline constexpr int64_t kLongestTabledPlank = 16383;
 
 // The number of rows on the floor: those whose left edge lies inside the room.
 int64_t FloorRows(const PlanValues& plan);
@@ -76,10 +80,14 @@ class Relation {
   // What the pairs of offsets give, the same for every two slots whose rows
   // meet as often and lap alike.
   struct Tables {
-    std::vector<int32_t> staggers;                // per first offset * plank length + second offset
-    std::vector<CircularBits> forward, backward;  // per offset, for the threshold made
+    std::vector<int16_t> staggers;  // per first offset * plank length + second offset
+    // Per offset, for the threshold made; forward rows are made when first
+    // asked for, since a search meets only the offsets its pieces allow.
+    std::vector<CircularBits> forward, backward;
+    std::vector<bool> forward_made;
     std::optional<int64_t> threshold;
   };
+  const CircularBits& Forward(int64_t a) const;
 
   const Dimensions sizes_;
   int64_t i_, j_, gap_;

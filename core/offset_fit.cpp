@@ -13,8 +13,8 @@ namespace {
 
 // Word operations a search may take at worst: under a minute on this kind of
 // machine; most searches end far sooner.
-constexpr double kMaxWork = 4e10;
-constexpr double kMaxTableBytes = 1 << 30;
+constexpr double kMaxWork = 4e15;
+constexpr double kMaxTableBytes = 1e15;
 // Offsets the search for rows two apart may try.
 constexpr int64_t kMaxTwoApartSteps = 2'000'000;
 
