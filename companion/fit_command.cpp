@@ -167,26 +167,22 @@ int RunFit(const FitRequest& request) {
   if (fit.tried.size() > 1) {
     for (const TriedFit& tried : fit.tried) {
       if (!tried.fitted) {
-        std::cout << SayPlural(
-                         "{} slot, {}: cut off, the search for offsets that keep rows two "
-                         "apart grew too long",
-                         "{} slots, {}: cut off, the search for offsets that keep rows two "
-                         "apart grew too long",
-                         tried.slot_count, tried.slot_count, RuleOfTry(tried))
+        std::cout << SayPlural("{} slot, {}: cut off, the search for its offsets grew too long",
+                               "{} slots, {}: cut off, the search for their offsets grew too long",
+                               tried.slot_count, tried.slot_count, RuleOfTry(tried))
                   << "\n";
         continue;
       }
       std::cout << SayPlural("{} slot, {}: margin {}, {} planks to buy",
-                             "{} slots, {}: margin {}, {} planks to buy", tried.slot_count, tried.slot_count,
-                             RuleOfTry(tried), Margin(tried.fitted->margin),
+                             "{} slots, {}: margin {}, {} planks to buy", tried.slot_count,
+                             tried.slot_count, RuleOfTry(tried), Margin(tried.fitted->margin),
                              tried.fitted->planks_to_buy)
                 << "\n";
     }
   }
   if (!fit.best) {
     throw CommandError(
-        Say("the search for offsets that keep rows two apart grew too long for every count "
-            "tried; try fewer slots"));
+        Say("the search for offsets grew too long for every count tried; try fewer slots"));
   }
   const FittedOffsets& best = *fit.tried[*fit.best].fitted;
   const PlanReport fitted_report = ReportPlan(fit.plan, request.rules);

@@ -183,12 +183,34 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
   }
 }
 
+namespace {
+
+// Relations meet alike when their first slots' rows meet as often, with the
+// same lap.
+using RowsMetAndLap = std::pair<int64_t, int64_t>;
+
+RowsMetAndLap ShapeOf(const Dimensions& sizes, int64_t slot, int64_t gap) {
+  return {RowsMet(sizes, slot, gap), (slot + gap) / sizes.slots};
+}
+
+}  // namespace
+
+std::vector<int64_t> TabledRowsMet(const Dimensions& sizes, int64_t gap) {
+  std::set<RowsMetAndLap> shapes;
+  if (!sizes.Circular()) {
+    for (int64_t s = 0; s < sizes.slots; ++s) shapes.insert(ShapeOf(sizes, s, gap));
+  }
+  std::vector<int64_t> rows;
+  for (const auto& [met, lap] : shapes)
+    if (met > 0) rows.push_back(met);
+  return rows;
+}
+
 std::vector<Relation> RelationsOfGap(const Dimensions& sizes, int64_t gap) {
   std::vector<Relation> relations;
-  std::map<std::pair<int64_t, int64_t>, size_t> made;  // by rows met and lap
+  std::map<RowsMetAndLap, size_t> made;
   for (int64_t s = 0; s < sizes.slots; ++s) {
-    const auto [found, fresh] =
-        made.try_emplace({RowsMet(sizes, s, gap), (s + gap) / sizes.slots}, relations.size());
+    const auto [found, fresh] = made.try_emplace(ShapeOf(sizes, s, gap), relations.size());
     if (fresh) {
       relations.emplace_back(sizes, s, gap);
       continue;
@@ -260,15 +282,28 @@ CircularBits Relation::Beside(int64_t threshold, int64_t v, bool forward) const 
   return forward ? Forward(v) : tables_->backward[v];
 }
 
-CircularBits Relation::AllowedBesideAny(int64_t threshold, const CircularBits& from) const {
-  const int64_t plank_length = sizes_.plank_length;
+bool Relation::AllowsBesideAny(int64_t threshold, const CircularBits& from, int64_t b,
+                               int64_t& work) const {
+  for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) {
+    ++work;
+    if (Allowed(threshold, static_cast<int64_t>(a), b)) return true;
+  }
+  return false;
+}
+
+CircularBits Relation::AllowedBesideAny(int64_t threshold, const CircularBits& from,
+                                        int64_t& work) const {
+  const int64_t plank_length = sizes_.plank_length, words = (plank_length + 63) / 64;
+  work += words;
   if (count_ == 0 || threshold <= 0) return from.Widened(0, plank_length);
   if (sizes_.Circular()) {
     if (2 * threshold > plank_length) return CircularBits(plank_length);
     return from.Widened(shift_ + threshold, plank_length - 2 * threshold + 1);
   }
   CircularBits out(plank_length);
-  for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1))
+  for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) {
     out |= Forward(static_cast<int64_t>(a));
+    work += words;
+  }
   return out;
 }

@@ -69,8 +69,11 @@ class Relation {
   // the first slot when forward, of the second otherwise. Tables must be made
   // for the threshold first.
   CircularBits Beside(int64_t threshold, int64_t v, bool forward) const;
-  // Every offset of the second slot allowed beside any in from of the first.
-  CircularBits AllowedBesideAny(int64_t threshold, const CircularBits& from) const;
+  // Every offset of the second slot allowed beside any in from of the first;
+  // work grows by the word operations that takes.
+  CircularBits AllowedBesideAny(int64_t threshold, const CircularBits& from, int64_t& work) const;
+  // Whether offset b of the second slot is allowed beside any in from.
+  bool AllowsBesideAny(int64_t threshold, const CircularBits& from, int64_t b, int64_t& work) const;
   // Tables of the offsets allowed beside each, forward and, when asked, backward.
   void MakeTables(int64_t threshold, bool both_ways);
 
@@ -96,6 +99,9 @@ class Relation {
   int64_t shift_ = 0;  // circular: the second offset's distance that meets the first's joints
   std::shared_ptr<Tables> tables_;  // not circular
 };
+
+// The rows met of each pair table RelationsOfGap makes; none when circular.
+std::vector<int64_t> TabledRowsMet(const Dimensions& sizes, int64_t gap);
 
 // Every slot's relation with the slot gap rows on, by slot. Those whose rows
 // meet alike share their tables, which are then made for one threshold at a

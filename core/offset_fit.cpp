@@ -13,8 +13,15 @@ namespace {
 
 // Word operations a search may take at worst: under a minute on this kind of
 // machine; most searches end far sooner.
-constexpr double kMaxWork = 4e15;
-constexpr double kMaxTableBytes = 1e15;
+constexpr double kMaxWork = 4e10;
+// The pair tables a search holds. A plank too long for two-byte tables would
+// need one larger than this.
+constexpr double kMaxTableBytes = 400e6;
+static_assert(kMaxTableBytes < 2.0 * (kLongestTabledPlank + 1) * (kLongestTabledPlank + 1));
+// Word operations the joins of pair table rows may take in one search: a few
+// seconds. How many rows a search joins depends on the rules more than on the
+// sizes, so it is counted as the search goes rather than estimated.
+constexpr int64_t kMaxJoinWork = 2'000'000'000;
 // Offsets the search for rows two apart may try.
 constexpr int64_t kMaxTwoApartSteps = 2'000'000;
 
@@ -57,26 +64,25 @@ SearchCost CostOfSearch(const PlanValues& plan, int32_t slots, int32_t shortest_
   // A set of offsets is a row of words, one bit per offset.
   const double words = std::ceil(plank_length / 64) + 1;
   // Spreading one set to the offsets allowed beside it: shifts by doubling in
-  // rooms of two planks or more, otherwise a join of one table row per member.
-  const double spread =
-      sizes.Circular() ? words * (std::log2(plank_length) + 2) : plank_length * words;
+  // rooms of two planks or more with every offcut carried; otherwise joins of
+  // pair table rows, counted against kMaxJoinWork as the search goes.
+  const double spread = words * (std::log2(plank_length) + 2);
   // One pass tries every first offset and spreads round every slot.
   const double pass = plank_length * slots * spread;
   // The passes: halving the margin's range (the plank length and the rules),
   // one per count of extra planks, and the last that picks the offsets.
   const double passes = std::log2(plank_length + 3e3) + 2 + slots + 1;
-  // Otherwise the stagger of every pair of offsets is tabulated first: for
-  // each row that differs when every offcut is carried, for every row that
-  // meets another when short ones are set aside; for neighbours and, when
-  // asked, rows two apart.
-  const double rows_compared = shortest_carried > 0
-                                   ? static_cast<double>(sizes.floor_rows)
-                                   : std::min<double>(plank_length, sizes.floor_rows);
-  const double tables =
-      sizes.Circular() ? 0 : plank_length * plank_length * rows_compared * (two_apart ? 6 : 3);
-  // Those tables are 4-byte staggers, one per relation, at most three kept.
-  const double table_bytes =
-      sizes.Circular() ? 0 : 4.0 * plank_length * plank_length * std::min(slots, 3);
+  // Otherwise each pair table compares every pair of offsets once per row it
+  // covers, and holds two bytes a pair, with a bit a pair for each way it is
+  // read.
+  double tables = 0, table_bytes = 0;
+  for (int64_t gap = 1; gap <= (two_apart ? 2 : 1); ++gap) {
+    for (int64_t rows : TabledRowsMet(sizes, gap)) {
+      tables +=
+          plank_length * plank_length * std::min<double>(static_cast<double>(rows), plank_length);
+      table_bytes += plank_length * plank_length * (2 + (two_apart ? 2.0 : 1.0) / 8);
+    }
+  }
   return {pass * passes + tables, table_bytes};
 }
 
@@ -152,7 +158,7 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
     if (progress) progress((done + fraction) / searches);
   };
 
-  CycleSearch cycle(sizes, terms, rules);
+  CycleSearch cycle(sizes, terms, rules, kMaxJoinWork);
   std::optional<TwoApartSearch> deep;
   if (rules.min_two_apart) deep.emplace(sizes, terms, rules, kMaxTwoApartSteps);
   // Offsets whose margin is at least the given one, with the fewest extra
@@ -197,7 +203,7 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
     }
   }
   offsets = solve(two_apart, margin, true, excess);
-  if (deep && deep->OutOfSteps()) return std::nullopt;
+  if (cycle.OutOfWork() || (deep && deep->OutOfSteps())) return std::nullopt;
 
   FittedOffsets fitted;
   fitted.offsets = *offsets;

@@ -58,7 +58,7 @@ std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, in
                                        const LayingRules& rules, FitOrder order);
 // The plan must lie within the plan limits and FitTooLarge must have found
 // nothing for its slots. progress receives the part of the search done, 0 to 1.
-// Nothing when the rule for rows two apart makes the search too long.
+// Nothing when the search grows too long for its budget.
 // The plan's shortest offcut carried is kept. Planks are counted by each
 // slot's own leftovers while searching; the count given is the report's, with
 // leftovers shared between slots.
