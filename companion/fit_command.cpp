@@ -151,18 +151,9 @@ int RunFit(const FitRequest& request) {
     if (const auto breach = FindLimitBreach(WithZeroOffsets(plan, slots)))
       throw CommandError(Say("{} slots: {}", slots, breach->reason));
   }
-  std::optional<Progress> progress;
-  const TriedFit* shown = nullptr;
-  const PlanFit fit = FitPlan(
-      plan, range.first, range.last, request.rules, order, [&](const TriedFit& tried, double done) {
-        if (shown != &tried) {
-          progress.reset();
-          progress.emplace(
-              Say("searching the offsets of {} slots, {}", tried.slot_count, RuleOfTry(tried)));
-          shown = &tried;
-        }
-        (*progress)(done);
-      });
+  std::optional<Progress> progress(std::in_place, Say("searching the offsets"));
+  const PlanFit fit = FitPlan(plan, range.first, range.last, request.rules, order,
+                              [&](double done) { (*progress)(done); });
   progress.reset();
   if (fit.tried.size() > 1) {
     for (const TriedFit& tried : fit.tried) {

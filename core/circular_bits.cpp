@@ -86,14 +86,15 @@ CircularBits CircularBits::Widened(size_t first, size_t width) const {
 }
 
 // Sixteen values compared at once: SSE2 is part of every x86-64 processor.
-void CircularBits::SetWhereAtLeast(const int16_t* values, int16_t at_least) {
+void BitRows::SetRowWhereAtLeast(size_t r, const int16_t* values, int16_t at_least) {
+  uint64_t* row = &words_[r * row_words_];
   if (at_least == std::numeric_limits<int16_t>::min()) {
-    std::fill(words_.begin(), words_.end(), ~uint64_t{0});
-    ClearBeyondSize();
+    std::fill(row, row + row_words_, ~uint64_t{0});
+    if (size_ % 64 != 0) row[row_words_ - 1] = (uint64_t{1} << (size_ % 64)) - 1;
     return;
   }
   const __m128i below = _mm_set1_epi16(static_cast<int16_t>(at_least - 1));
-  for (size_t w = 0; w < words_.size(); ++w) {
+  for (size_t w = 0; w < row_words_; ++w) {
     const size_t first = w * 64, count = std::min<size_t>(64, size_ - first);
     uint64_t word = 0;
     size_t i = 0;
@@ -106,6 +107,17 @@ void CircularBits::SetWhereAtLeast(const int16_t* values, int16_t at_least) {
       word |= bits << i;
     }
     for (; i < count; ++i) word |= static_cast<uint64_t>(values[first + i] >= at_least) << i;
-    words_[w] |= word;
+    row[w] = word;
   }
+}
+
+void BitRows::JoinRowInto(size_t r, CircularBits& out) const {
+  const uint64_t* row = &words_[r * row_words_];
+  for (size_t w = 0; w < row_words_; ++w) out.words_[w] |= row[w];
+}
+
+CircularBits BitRows::Row(size_t r) const {
+  CircularBits out(size_);
+  JoinRowInto(r, out);
+  return out;
 }

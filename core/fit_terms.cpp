@@ -132,38 +132,40 @@ Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
   staggers.assign(plank_length * plank_length, kNoStagger);
   if (sizes.shortest_carried > 0) {
     // A set-aside offcut starts the next row afresh, so each offset's rows are
-    // walked and every pair of rows that meet is compared.
-    std::vector<std::vector<LaidRow>> walked(plank_length);
-    for (int64_t x = 0; x < plank_length; ++x) walked[x] = SlotRows(sizes, x, count + lap);
-    if (room_height >= 2 * plank_length) {
-      // Rows with a joint in each plank length: their joints are as far apart
-      // as their starts round the plank length.
-      std::vector<std::vector<int16_t>> starts(count + lap, std::vector<int16_t>(plank_length));
-      for (int64_t x = 0; x < plank_length; ++x) {
-        for (int64_t k = 0; k < count + lap; ++k)
-          starts[k][x] = static_cast<int16_t>(walked[x][k].start);
-      }
-      const auto length = static_cast<int16_t>(plank_length);
-      for (int64_t k = 0; k < count; ++k) {
-        const std::vector<int16_t>& seconds = starts[k + lap];
-        for (int64_t a = 0; a < plank_length; ++a) {
-          const int16_t first = starts[k][a];
-          int16_t* kept = &staggers[a * plank_length];
-          for (int64_t b = 0; b < plank_length; ++b) {
-            const int16_t apart = Apart(first, seconds[b]);
-            kept[b] = Least(kept[b], Least(apart, static_cast<int16_t>(length - apart)));
-          }
+    // walked and every pair of rows that meet is compared: by their starts in
+    // rooms of two planks or more, where rows have a joint in each plank
+    // length and joints are as far apart as starts round the plank length,
+    // otherwise by their joints. One row of each is kept per offset.
+    const bool by_starts = room_height >= 2 * plank_length;
+    std::vector<std::vector<int16_t>> starts(count + lap,
+                                             std::vector<int16_t>(by_starts ? plank_length : 0));
+    std::vector<std::vector<JointPair>> joints(
+        count + lap, std::vector<JointPair>(by_starts ? 0 : plank_length));
+    for (int64_t x = 0; x < plank_length; ++x) {
+      const std::vector<LaidRow> walked = SlotRows(sizes, x, count + lap);
+      for (int64_t k = 0; k < count + lap; ++k) {
+        if (by_starts) {
+          starts[k][x] = static_cast<int16_t>(walked[k].start);
+        } else {
+          joints[k][x] = JointPairOf(walked[k]);
         }
       }
+    }
+    if (!by_starts) {
+      for (int64_t k = 0; k < count; ++k) KeepClosestJoints(joints[k], joints[k + lap], staggers);
       return;
     }
-    std::vector<JointPair> firsts(plank_length), seconds(plank_length);
+    const auto length = static_cast<int16_t>(plank_length);
     for (int64_t k = 0; k < count; ++k) {
-      for (int64_t x = 0; x < plank_length; ++x) {
-        firsts[x] = JointPairOf(walked[x][k]);
-        seconds[x] = JointPairOf(walked[x][k + lap]);
+      const std::vector<int16_t>& seconds = starts[k + lap];
+      for (int64_t a = 0; a < plank_length; ++a) {
+        const int16_t first = starts[k][a];
+        int16_t* kept = &staggers[a * plank_length];
+        for (int64_t b = 0; b < plank_length; ++b) {
+          const int16_t apart = Apart(first, seconds[b]);
+          kept[b] = Least(kept[b], Least(apart, static_cast<int16_t>(length - apart)));
+        }
       }
-      KeepClosestJoints(firsts, seconds, staggers);
     }
     return;
   }
@@ -239,18 +241,18 @@ void Relation::MakeTables(int64_t threshold, bool both_ways) {
   Tables& made = *tables_;
   if (made.threshold == threshold && (!both_ways || !made.backward.empty())) return;
   made.threshold = threshold;
-  made.forward.assign(plank_length, CircularBits(plank_length));
+  made.forward = BitRows(plank_length, plank_length);
   made.forward_made.assign(plank_length, false);
   made.backward.clear();
   if (!both_ways) return;
   made.backward.assign(plank_length, CircularBits(plank_length));
   for (int64_t a = 0; a < plank_length; ++a) {
-    const CircularBits& row = Forward(a);
+    const CircularBits row = Forward(a).Row(a);
     for (size_t b = row.Next(0); b < row.size(); b = row.Next(b + 1)) made.backward[b].Set(a);
   }
 }
 
-const CircularBits& Relation::Forward(int64_t a) const {
+const BitRows& Relation::Forward(int64_t a) const {
   Tables& made = *tables_;
   if (!made.forward_made[a]) {
     // Below 1 every pair is allowed, those with no joints to compare too.
@@ -259,10 +261,10 @@ const CircularBits& Relation::Forward(int64_t a) const {
     const auto at_least =
         static_cast<int16_t>(threshold <= 0 ? std::numeric_limits<int16_t>::min()
                                             : std::min<int64_t>(threshold, kNoStagger));
-    made.forward[a].SetWhereAtLeast(&made.staggers[a * sizes_.plank_length], at_least);
+    made.forward.SetRowWhereAtLeast(a, &made.staggers[a * sizes_.plank_length], at_least);
     made.forward_made[a] = true;
   }
-  return made.forward[a];
+  return made.forward;
 }
 
 // The joints of two rows are as far apart as the distance of the second
@@ -279,7 +281,7 @@ CircularBits Relation::Beside(int64_t threshold, int64_t v, bool forward) const 
     const int64_t first = forward ? shift_ + threshold : FloorMod(threshold - shift_, plank_length);
     return at.Widened(first, plank_length - 2 * threshold + 1);
   }
-  return forward ? Forward(v) : tables_->backward[v];
+  return forward ? Forward(v).Row(v) : tables_->backward[v];
 }
 
 bool Relation::AllowsBesideAny(int64_t threshold, const CircularBits& from, int64_t b,
@@ -302,7 +304,7 @@ CircularBits Relation::AllowedBesideAny(int64_t threshold, const CircularBits& f
   }
   CircularBits out(plank_length);
   for (size_t a = from.Next(0); a < from.size(); a = from.Next(a + 1)) {
-    out |= Forward(static_cast<int64_t>(a));
+    Forward(static_cast<int64_t>(a)).JoinRowInto(a, out);
     work += words;
   }
   return out;

@@ -86,11 +86,13 @@ class Relation {
     std::vector<int16_t> staggers;  // per first offset * plank length + second offset
     // Per offset, for the threshold made; forward rows are made when first
     // asked for, since a search meets only the offsets its pieces allow.
-    std::vector<CircularBits> forward, backward;
+    BitRows forward;
     std::vector<bool> forward_made;
+    std::vector<CircularBits> backward;
     std::optional<int64_t> threshold;
   };
-  const CircularBits& Forward(int64_t a) const;
+  // Makes forward row a if it is not made yet.
+  const BitRows& Forward(int64_t a) const;
 
   const Dimensions sizes_;
   int64_t i_, j_, gap_;

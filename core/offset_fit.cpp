@@ -1,8 +1,13 @@
 #include "core/offset_fit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <numeric>
+#include <thread>
 
 #include "core/cycle_search.h"
 #include "core/fit_terms.h"
@@ -22,6 +27,9 @@ static_assert(kMaxTableBytes < 2.0 * (kLongestTabledPlank + 1) * (kLongestTabled
 // seconds. How many rows a search joins depends on the rules more than on the
 // sizes, so it is counted as the search goes rather than estimated.
 constexpr int64_t kMaxJoinWork = 2'000'000'000;
+// The pair tables of the searches for several slot counts that run side by
+// side.
+constexpr double kSideBySideTableBytes = 128e6;
 // Offsets the search for rows two apart may try.
 constexpr int64_t kMaxTwoApartSteps = 2'000'000;
 
@@ -220,25 +228,65 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
 }
 
 PlanFit FitPlan(const PlanValues& plan, int32_t first, int32_t last, const LayingRules& rules,
-                FitOrder order, const std::function<void(const TriedFit&, double)>& progress) {
-  const std::vector<int32_t> rules_tried = OffcutRulesTried(plan, rules, order);
+                FitOrder order, const std::function<void(double)>& progress) {
   PlanFit fit;
+  std::vector<PlanValues> plans;
+  double widest_tables = 0;
   for (int32_t slots = first; slots <= last; ++slots) {
-    for (int32_t shortest : rules_tried) {
-      PlanValues tried = plan;
+    for (int32_t shortest : OffcutRulesTried(plan, rules, order)) {
+      PlanValues& tried = plans.emplace_back(plan);
       tried.row_count = slots;
       tried.row_offsets.assign(slots, 0);
       tried.shortest_carried = shortest;
-      TriedFit& entry = fit.tried.emplace_back(TriedFit{slots, shortest, std::nullopt});
-      entry.fitted = FitOffsets(tried, slots, rules, order, [&](double done) {
-        if (progress) progress(entry, done);
-      });
-      if (!entry.fitted) continue;
-      if (!fit.best || BetterFit(*entry.fitted, *fit.tried[*fit.best].fitted, order)) {
-        fit.best = fit.tried.size() - 1;
-        tried.row_offsets = entry.fitted->offsets;
-        fit.plan = tried;
+      fit.tried.push_back(TriedFit{slots, shortest, std::nullopt});
+      widest_tables = std::max(
+          widest_tables,
+          CostOfSearch(plan, slots, shortest, rules.min_two_apart.has_value()).table_bytes);
+    }
+  }
+
+  // The searches are independent: they run side by side as far as the
+  // processors and the memory their tables take allow.
+  const size_t count = fit.tried.size();
+  const size_t memory_allows =
+      widest_tables * count <= kSideBySideTableBytes
+          ? count
+          : static_cast<size_t>(std::max(1.0, std::floor(kSideBySideTableBytes / widest_tables)));
+  const size_t workers =
+      std::min({count, memory_allows, size_t{std::max(1u, std::thread::hardware_concurrency())}});
+  std::vector<double> parts(count, 0);
+  std::mutex reporting;
+  std::exception_ptr failure;
+  std::atomic<size_t> next{0};
+  auto search = [&] {
+    for (size_t i = next++; i < count; i = next++) {
+      try {
+        fit.tried[i].fitted =
+            FitOffsets(plans[i], plans[i].row_count, rules, order, [&, i](double done) {
+              const std::lock_guard lock(reporting);
+              parts[i] = done;
+              if (progress) progress(std::accumulate(parts.begin(), parts.end(), 0.0) / count);
+            });
+      } catch (...) {
+        const std::lock_guard lock(reporting);
+        if (!failure) failure = std::current_exception();
       }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t w = 1; w < workers; ++w) helpers.emplace_back(search);
+    search();
+  }
+  if (failure) std::rethrow_exception(failure);
+
+  for (size_t i = 0; i < count; ++i) {
+    const std::optional<FittedOffsets>& fitted = fit.tried[i].fitted;
+    if (!fitted) continue;
+    if (!fit.best || BetterFit(*fitted, *fit.tried[*fit.best].fitted, order)) {
+      fit.best = i;
+      fit.plan = plans[i];
+      fit.plan.row_offsets = fitted->offsets;
     }
   }
   return fit;

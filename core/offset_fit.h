@@ -83,7 +83,7 @@ struct PlanFit {
 // fewest planks, each count with every offcut carried and with offcuts shorter
 // than the shortest piece set aside; with the widest margin, the plan's own
 // offcut rule alone. Ties go to the first tried. FitTooLarge must have found
-// nothing for the range; progress receives each search's part done, 0 to 1,
-// with the slot count and rule it is for.
+// nothing for the range; progress receives the part of all the searches done,
+// 0 to 1, one call at a time, from the threads they run on.
 PlanFit FitPlan(const PlanValues& plan, int32_t first, int32_t last, const LayingRules& rules,
-                FitOrder order, const std::function<void(const TriedFit&, double)>& progress = {});
+                FitOrder order, const std::function<void(double)>& progress = {});

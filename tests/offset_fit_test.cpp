@@ -2,6 +2,7 @@
 // find the largest margin and, among its offsets, the fewest planks to buy.
 #include <gtest/gtest.h>
 
+#include "core/cycle_search.h"
 #include "core/offset_fit.h"
 
 namespace {
@@ -187,6 +188,33 @@ TEST(OffsetFit, TheFewestPlanksReachTheLengthBound) {
     EXPECT_EQ(report.length_bound, c.planks);
     EXPECT_EQ(fit.tried[*fit.best].fitted->planks_to_buy, c.planks);
   }
+}
+
+// A room shorter than two planks, where the offsets beside a set are joined
+// row by row: the search stops once its budget is spent and answers nothing
+// from then on, and with enough budget finds what the fit finds.
+TEST(OffsetFit, TheJoinsStopAtTheirBudget) {
+  const PlanValues plan = Plan(3250, 2780, 194, 2700, 3);
+  const LayingRules rules;
+  const Dimensions sizes{plan.room_height, plan.plank_height, plan.row_count, FloorRows(plan), 0};
+  std::vector<SlotTerms> terms;
+  for (int64_t s = 0; s < sizes.slots; ++s) terms.push_back(TermsOfSlot(sizes, s, rules));
+  int64_t excess = 0;
+
+  CycleSearch starved(sizes, terms, rules, 1000);
+  EXPECT_FALSE(starved.Solve(0, true, excess, {}).has_value());
+  EXPECT_TRUE(starved.OutOfWork());
+  EXPECT_FALSE(starved.Solve(-300, false, excess, {}).has_value());
+
+  CycleSearch fed(sizes, terms, rules, 2'000'000'000);
+  const auto offsets = fed.Solve(0, true, excess, {});
+  ASSERT_TRUE(offsets.has_value());
+  EXPECT_FALSE(fed.OutOfWork());
+  PlanValues laid = plan;
+  laid.row_offsets = *offsets;
+  const PlanReport report = ReportPlan(laid, rules);
+  ASSERT_TRUE(report.margin.has_value());
+  EXPECT_GE(*report.margin, 0);
 }
 
 }  // namespace
