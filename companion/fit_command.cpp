@@ -122,18 +122,25 @@ std::string Margin(const std::optional<int64_t>& margin) {
 }
 
 // The length bound and how the count stands to it.
-std::string Exactness(const PlanValues& plan, const PlanReport& report, const LayingRules& rules) {
+std::string Exactness(const PlanValues& plan, const PlanReport& report, const LayingRules& rules,
+                      const std::optional<int64_t>& planks_at_least) {
   std::string out =
       Say("length bound: {} planks ({} rows of {} over planks of {}, rounded up)",
           report.length_bound, report.rows.size(), plan.room_height, plan.plank_height);
   if (rules.kerf > 0) out += " " + Say("with the kerf its cuts take at least");
   out += "\n";
   if (report.planks_to_buy <= report.length_bound) return out + Say("fewest possible") + "\n";
+  if (planks_at_least && report.planks_to_buy <= *planks_at_least) {
+    return out +
+           Say("the exact fewest of these layouts: no slot count, offsets and offcut rule tried "
+               "that meet the rules need fewer, however leftovers are shared") +
+           "\n";
+  }
+  const int64_t bound = std::max(report.length_bound, planks_at_least.value_or(0));
   return out +
-         Say("the fewest these layouts need when each slot shares its own leftovers, which "
-             "the search counts exactly; leftovers shared between slots may save more, "
-             "but no layout needs fewer than {}",
-             report.length_bound) +
+         Say("the best found: leftovers shared between slots may let other offsets need fewer, "
+             "but no layout tried needs fewer than {}",
+             bound) +
          "\n";
 }
 
@@ -190,7 +197,7 @@ int RunFit(const FitRequest& request) {
               << "\n";
   }
   if (met && order == FitOrder::kFewestPlanks)
-    std::cout << Exactness(fit.plan, fitted_report, request.rules);
+    std::cout << Exactness(fit.plan, fitted_report, request.rules, fit.planks_at_least);
   for (const Violation& v : fitted_report.violations) {
     if (v.rule == Violation::Rule::kMinLastRow)
       std::cout << Say("the last row is {} wide, narrower than {} (min-last-row): the room's "

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 CycleSearch::CycleSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
-                         const LayingRules& rules, int64_t work_budget)
+                         const LayingRules& rules, std::vector<Relation> neighbours,
+                         int64_t work_budget)
     : sizes_(sizes),
-      slots_(slots),
+      slots_(&slots),
       rules_(rules),
-      neighbours_(RelationsOfGap(sizes, 1)),
+      neighbours_(std::move(neighbours)),
       work_budget_(work_budget) {}
 
 std::optional<std::vector<int32_t>> CycleSearch::Solve(
@@ -20,10 +21,10 @@ std::optional<std::vector<int32_t>> CycleSearch::Solve(
   std::vector<std::vector<CircularBits>> masks(n);
   int64_t layers = 1;
   for (int64_t s = 0; s < n; ++s) {
-    masks[s] = OffsetsByExcess(slots_[s], margin, fewest_planks);
+    masks[s] = OffsetsByExcess((*slots_)[s], margin, fewest_planks);
     layers += static_cast<int64_t>(masks[s].size()) - 1;
   }
-  for (Relation& relation : neighbours_) relation.MakeTables(threshold_, false);
+  for (Relation& relation : neighbours_) relation.MakeTables(threshold_);
   if (!KeepOffsetsWithNeighbours(masks)) return std::nullopt;
   // The extra planks slots s to the last add at least: a partial cycle that
   // cannot beat the best with them is followed no further.
@@ -41,7 +42,7 @@ std::optional<std::vector<int32_t>> CycleSearch::Solve(
       n, std::vector<CircularBits>(layers, CircularBits(plank_length)));
   for (int64_t first = 0; first < plank_length; ++first) {
     if (progress && first % 64 == 0) progress(static_cast<double>(first) / plank_length);
-    const int64_t first_excess = fewest_planks ? slots_[0].excess[first] : 0;
+    const int64_t first_excess = fewest_planks ? (*slots_)[0].excess[first] : 0;
     if (!masks[0][first_excess].Test(first) || first_excess + least_after[1] >= excess) continue;
     for (auto& layer : reach) std::fill(layer.begin(), layer.end(), CircularBits(plank_length));
     reach[0][first_excess].Set(first);
@@ -125,7 +126,7 @@ std::vector<int32_t> CycleSearch::Reconstruct(int64_t first, int64_t excess,
     while (!neighbours_[s].Allowed(threshold_, static_cast<int64_t>(a), next))
       a = candidates.Next(a + 1);
     offsets[s] = static_cast<int32_t>(a);
-    if (fewest_planks) excess -= slots_[s].excess[a];
+    if (fewest_planks) excess -= (*slots_)[s].excess[a];
     next = static_cast<int64_t>(a);
   }
   return offsets;

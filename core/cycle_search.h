@@ -11,10 +11,11 @@
 
 class CycleSearch {
  public:
+  // neighbours: RelationsOfGap(sizes, 1), copies sharing their tables;
   // work_budget: the word operations its joins may take in all, since the
   // offsets a pair table allows beside a set are joined one by one.
   CycleSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
-              const LayingRules& rules, int64_t work_budget);
+              const LayingRules& rules, std::vector<Relation> neighbours, int64_t work_budget);
 
   // Offsets whose margin is at least the given one, with the fewest extra
   // planks among them when asked (their count in excess); nothing when there
@@ -23,6 +24,9 @@ class CycleSearch {
   std::optional<std::vector<int32_t>> Solve(int64_t margin, bool fewest_planks, int64_t& excess,
                                             const std::function<void(double)>& progress);
   bool OutOfWork() const { return work_done_ > work_budget_; }
+  // Planks are counted by these terms from the next Solve on; the same
+  // pieces, other counts.
+  void CountBy(const std::vector<SlotTerms>& slots) { slots_ = &slots; }
 
  private:
   // Takes out of the masks the offsets on no cycle; false when a slot is left
@@ -33,7 +37,7 @@ class CycleSearch {
                                    bool fewest_planks) const;
 
   Dimensions sizes_;
-  const std::vector<SlotTerms>& slots_;
+  const std::vector<SlotTerms>* slots_;
   LayingRules rules_;
   std::vector<Relation> neighbours_;  // slot s beside slot s + 1, the last beside the first
   int64_t threshold_ = 0;

@@ -82,25 +82,32 @@ std::vector<LaidRow> SlotRows(const Dimensions& sizes, int64_t offset, int64_t r
   return laid;
 }
 
-SlotTerms TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules) {
+SlotTermsPair TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules) {
   const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height;
   const int64_t rows =
       sizes.floor_rows > slot ? (sizes.floor_rows - 1 - slot) / sizes.slots + 1 : 0;
-  SlotTerms terms{std::vector<int64_t>(plank_length, kUnbounded),
-                  std::vector<int64_t>(plank_length, 0), 0};
-  std::vector<int64_t> planks(plank_length, 0);
+  std::vector<int64_t> piece_margin(plank_length, kUnbounded), planks(plank_length, 0),
+      begun(plank_length, 0);
+  std::vector<FreeParts> parts(plank_length);
   for (int64_t o = 0; o < plank_length; ++o) {
     const std::vector<LaidRow> laid = SlotRows(sizes, o, rows);
-    int64_t& margin = terms.piece_margin[o];
+    int64_t& margin = piece_margin[o];
     for (const LaidRow& row : laid) {
       for (int64_t piece : {row.FirstPiece(), row.LastPiece()})
         if (IsCutPiece(piece, plank_length)) margin = std::min(margin, piece - rules.min_piece);
     }
-    planks[o] = SharePlanks(laid, 1, room_height, plank_length, rules.kerf).planks_to_buy;
+    parts[o] = FreePartsOfSlot(laid, room_height, plank_length, rules.kerf);
+    begun[o] = parts[o].planks_begun;
+    planks[o] = begun[o] + UnpairedFirstPieces(parts[o].first_pieces, parts[o].near_parts,
+                                               plank_length, rules.kerf);
   }
-  terms.fewest = *std::min_element(planks.begin(), planks.end());
-  for (int64_t o = 0; o < plank_length; ++o) terms.excess[o] = planks[o] - terms.fewest;
-  return terms;
+  auto terms_by = [&](const std::vector<int64_t>& counts) {
+    SlotTerms terms{piece_margin, std::vector<int64_t>(plank_length, 0),
+                    *std::min_element(counts.begin(), counts.end())};
+    for (int64_t o = 0; o < plank_length; ++o) terms.excess[o] = counts[o] - terms.fewest;
+    return terms;
+  };
+  return {terms_by(planks), terms_by(begun), std::move(parts)};
 }
 
 std::vector<CircularBits> OffsetsByExcess(const SlotTerms& slot, int64_t margin, bool by_excess,
@@ -235,36 +242,44 @@ bool Relation::Allowed(int64_t threshold, int64_t a, int64_t b) const {
   return stagger == kNoStagger || stagger >= threshold;
 }
 
-void Relation::MakeTables(int64_t threshold, bool both_ways) {
+void Relation::MakeTables(int64_t threshold) {
   const int64_t plank_length = sizes_.plank_length;
   if (!tables_) return;
   Tables& made = *tables_;
-  if (made.threshold == threshold && (!both_ways || !made.backward.empty())) return;
+  if (made.threshold == threshold) return;
   made.threshold = threshold;
-  made.forward = BitRows(plank_length, plank_length);
-  made.forward_made.assign(plank_length, false);
-  made.backward.clear();
-  if (!both_ways) return;
-  made.backward.assign(plank_length, CircularBits(plank_length));
-  for (int64_t a = 0; a < plank_length; ++a) {
-    const CircularBits row = Forward(a).Row(a);
-    for (size_t b = row.Next(0); b < row.size(); b = row.Next(b + 1)) made.backward[b].Set(a);
+  // Below 1 every pair is allowed, those with no joints to compare too. Real
+  // staggers lie below kNoStagger, which every threshold allows.
+  made.at_least = static_cast<int16_t>(threshold <= 0 ? std::numeric_limits<int16_t>::min()
+                                                      : std::min<int64_t>(threshold, kNoStagger));
+  if (made.forward_made.empty()) {
+    made.forward = BitRows(plank_length, plank_length);
+    made.backward.assign(plank_length, CircularBits(plank_length));
   }
+  made.forward_made.assign(plank_length, false);
+  made.backward_made.assign(plank_length, false);
 }
 
 const BitRows& Relation::Forward(int64_t a) const {
   Tables& made = *tables_;
   if (!made.forward_made[a]) {
-    // Below 1 every pair is allowed, those with no joints to compare too.
-    const int64_t threshold = *made.threshold;
-    // Real staggers lie below kNoStagger, which every threshold allows.
-    const auto at_least =
-        static_cast<int16_t>(threshold <= 0 ? std::numeric_limits<int16_t>::min()
-                                            : std::min<int64_t>(threshold, kNoStagger));
-    made.forward.SetRowWhereAtLeast(a, &made.staggers[a * sizes_.plank_length], at_least);
+    made.forward.SetRowWhereAtLeast(a, &made.staggers[a * sizes_.plank_length], made.at_least);
     made.forward_made[a] = true;
   }
   return made.forward;
+}
+
+const CircularBits& Relation::Backward(int64_t b) const {
+  Tables& made = *tables_;
+  if (!made.backward_made[b]) {
+    const int64_t plank_length = sizes_.plank_length;
+    CircularBits& row = made.backward[b];
+    row = CircularBits(plank_length);
+    for (int64_t a = 0; a < plank_length; ++a)
+      if (made.staggers[a * plank_length + b] >= made.at_least) row.Set(a);
+    made.backward_made[b] = true;
+  }
+  return made.backward[b];
 }
 
 // The joints of two rows are as far apart as the distance of the second
@@ -281,7 +296,7 @@ CircularBits Relation::Beside(int64_t threshold, int64_t v, bool forward) const 
     const int64_t first = forward ? shift_ + threshold : FloorMod(threshold - shift_, plank_length);
     return at.Widened(first, plank_length - 2 * threshold + 1);
   }
-  return forward ? Forward(v).Row(v) : tables_->backward[v];
+  return forward ? Forward(v).Row(v) : Backward(v);
 }
 
 bool Relation::AllowsBesideAny(int64_t threshold, const CircularBits& from, int64_t b,

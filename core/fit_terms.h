@@ -12,6 +12,7 @@
 
 #include "core/circular_bits.h"
 #include "core/plan_report.h"
+#include "core/plank_sharing.h"
 #include "core/whole_division.h"
 
 inline constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max() / 4;
@@ -43,7 +44,14 @@ struct SlotTerms {
   int64_t fewest = 0;
 };
 
-SlotTerms TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules);
+// The slot's terms by its planks, and by the planks it begins, with the parts
+// per offset that other slots' leftovers may pair.
+struct SlotTermsPair {
+  SlotTerms planks, begun;
+  std::vector<FreeParts> parts;
+};
+
+SlotTermsPair TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules);
 
 // The slot's offsets whose pieces keep the margin and that also_allowed (when
 // given) allows, one set per count of extra planks when they are counted, or
@@ -74,8 +82,8 @@ class Relation {
   CircularBits AllowedBesideAny(int64_t threshold, const CircularBits& from, int64_t& work) const;
   // Whether offset b of the second slot is allowed beside any in from.
   bool AllowsBesideAny(int64_t threshold, const CircularBits& from, int64_t b, int64_t& work) const;
-  // Tables of the offsets allowed beside each, forward and, when asked, backward.
-  void MakeTables(int64_t threshold, bool both_ways);
+  // Tables of the offsets allowed beside each, both ways, for the threshold.
+  void MakeTables(int64_t threshold);
 
  private:
   friend std::vector<Relation> RelationsOfGap(const Dimensions& sizes, int64_t gap);
@@ -84,15 +92,17 @@ class Relation {
   // meet as often and lap alike.
   struct Tables {
     std::vector<int16_t> staggers;  // per first offset * plank length + second offset
-    // Per offset, for the threshold made; forward rows are made when first
-    // asked for, since a search meets only the offsets its pieces allow.
+    // Per offset, for the threshold made; rows are made when first asked
+    // for, since a search meets only the offsets its pieces allow.
     BitRows forward;
-    std::vector<bool> forward_made;
     std::vector<CircularBits> backward;
+    std::vector<bool> forward_made, backward_made;
     std::optional<int64_t> threshold;
+    int16_t at_least = 0;  // the threshold as the staggers are compared
   };
-  // Makes forward row a if it is not made yet.
+  // The forward rows with row a made; backward row b, made.
   const BitRows& Forward(int64_t a) const;
+  const CircularBits& Backward(int64_t b) const;
 
   const Dimensions sizes_;
   int64_t i_, j_, gap_;

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "core/cycle_search.h"
+#include "core/depth_first_search.h"
 #include "core/fit_terms.h"
-#include "core/two_apart_search.h"
 #include "core/user_text.h"
 
 namespace {
@@ -32,6 +32,9 @@ constexpr int64_t kMaxJoinWork = 2'000'000'000;
 constexpr double kSideBySideTableBytes = 128e6;
 // Offsets the search for rows two apart may try.
 constexpr int64_t kMaxTwoApartSteps = 2'000'000;
+// Offsets and whole layouts the search with leftovers shared between slots
+// may try.
+constexpr int64_t kMaxSharedSteps = 50'000;
 
 // The largest margin from low to high that feasible allows; low always holds.
 int64_t LargestMargin(int64_t low, int64_t high, const std::function<bool(int64_t)>& feasible) {
@@ -44,6 +47,59 @@ int64_t LargestMargin(int64_t low, int64_t high, const std::function<bool(int64_
     }
   }
   return low;
+}
+
+// Layouts counted whole, with leftovers shared between slots: offsets that
+// need fewer planks than the fitted ones, then the widest margin that keeps
+// the fewest. The count is proven the fewest once the first search ends
+// within its budget.
+void ShareBetweenSlots(const PlanValues& plan, const LayingRules& rules,
+                       const std::vector<SlotTerms>& terms, const std::vector<SlotTerms>& begun,
+                       const std::vector<std::vector<FreeParts>>& parts,
+                       const std::vector<Relation>& relations, FittedOffsets& fitted) {
+  const int64_t plank_length = plan.plank_height;
+  const Dimensions sizes{plan.room_height, plank_length, plan.row_count, FloorRows(plan),
+                         plan.shortest_carried};
+  DepthFirstSearch whole(sizes, begun, rules, relations, kMaxSharedSteps);
+  // A layout's planks, as the report counts them, from its slots' parts.
+  std::vector<int64_t> first_pieces, near_parts;
+  auto count = [&](const std::vector<int32_t>& offsets) {
+    first_pieces.clear();
+    near_parts.clear();
+    int64_t begun_planks = 0;
+    for (size_t s = 0; s < offsets.size(); ++s) {
+      const FreeParts& slot = parts[s][offsets[s]];
+      begun_planks += slot.planks_begun;
+      first_pieces.insert(first_pieces.end(), slot.first_pieces.begin(), slot.first_pieces.end());
+      near_parts.insert(near_parts.end(), slot.near_parts.begin(), slot.near_parts.end());
+    }
+    return begun_planks + UnpairedFirstPieces(first_pieces, near_parts, plank_length, rules.kerf);
+  };
+  PlanValues laid = plan;
+  auto adopt = [&](const std::vector<int32_t>& offsets, int64_t planks, int64_t margin) {
+    fitted.offsets = offsets;
+    fitted.planks_to_buy = planks;
+    fitted.margin = margin;
+    fitted.planks_own_leftovers = 0;
+    for (size_t s = 0; s < terms.size(); ++s)
+      fitted.planks_own_leftovers += terms[s].fewest + terms[s].excess[offsets[s]];
+  };
+  int64_t planks = fitted.planks_to_buy;
+  if (const auto fewer = whole.Fewer(0, planks, count)) {
+    laid.row_offsets = *fewer;
+    adopt(*fewer, planks, ReportPlan(laid, rules).margin.value_or(0));
+  }
+  if (whole.OutOfSteps()) return;
+  fitted.planks_at_least = planks;
+  auto keeps = [&](int64_t margin) {
+    int64_t at_most = planks + 1;
+    return whole.Fewer(margin, at_most, count).has_value();
+  };
+  const int64_t widest = LargestMargin(*fitted.margin, plank_length - 1, keeps);
+  int64_t at_most = planks + 1;
+  if (widest > *fitted.margin && !whole.OutOfSteps()) {
+    if (const auto offsets = whole.Fewer(widest, at_most, count)) adopt(*offsets, planks, widest);
+  }
 }
 
 }  // namespace
@@ -127,11 +183,9 @@ std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, in
   if (total.work > kMaxWork) {
     return SayPlural(
         "fit would try each of {} offsets per slot, 1 mm apart, for {} slot ({} searches): "
-        "about {} billion steps, more than the {} billion (about a minute) it takes on; try "
-        "fewer slots",
+        "about {} billion steps, more than the {} billion it takes on; try fewer slots",
         "fit would try each of {} offsets per slot, 1 mm apart, for {} slots ({} searches): "
-        "about {} billion steps, more than the {} billion (about a minute) it takes on; try "
-        "fewer slots",
+        "about {} billion steps, more than the {} billion it takes on; try fewer slots",
         number, plan.plank_height, counts, searches,
         static_cast<int64_t>(std::ceil(total.work / 1e9)), static_cast<int64_t>(kMaxWork / 1e9));
   }
@@ -152,8 +206,14 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
                                         const std::function<void(double)>& progress) {
   const Dimensions sizes{plan.room_height, plan.plank_height, slots, FloorRows(plan),
                          plan.shortest_carried};
-  std::vector<SlotTerms> terms;
-  for (int64_t s = 0; s < slots; ++s) terms.push_back(TermsOfSlot(sizes, s, rules));
+  std::vector<SlotTerms> terms, begun;
+  std::vector<std::vector<FreeParts>> parts;
+  for (int64_t s = 0; s < slots; ++s) {
+    SlotTermsPair pair = TermsOfSlot(sizes, s, rules);
+    terms.push_back(std::move(pair.planks));
+    begun.push_back(std::move(pair.begun));
+    parts.push_back(std::move(pair.parts));
+  }
   const int64_t plank_length = plan.plank_height;
   const int64_t low =
       -std::max({rules.min_piece, rules.min_stagger, rules.min_two_apart.value_or(0)});
@@ -166,9 +226,15 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
     if (progress) progress((done + fraction) / searches);
   };
 
-  CycleSearch cycle(sizes, terms, rules, kMaxJoinWork);
-  std::optional<TwoApartSearch> deep;
-  if (rules.min_two_apart) deep.emplace(sizes, terms, rules, kMaxTwoApartSteps);
+  // Every search reads the same pair tables.
+  const std::vector<Relation> neighbours = RelationsOfGap(sizes, 1);
+  std::vector<Relation> relations = neighbours;
+  if (rules.min_two_apart) {
+    for (const Relation& relation : RelationsOfGap(sizes, 2)) relations.push_back(relation);
+  }
+  CycleSearch cycle(sizes, terms, rules, neighbours, kMaxJoinWork);
+  std::optional<DepthFirstSearch> deep;
+  if (rules.min_two_apart) deep.emplace(sizes, terms, rules, relations, kMaxTwoApartSteps);
   // Offsets whose margin is at least the given one, with the fewest extra
   // planks among them (their count in excess) when asked.
   auto solve = [&](bool rows_two_apart, int64_t margin, bool fewest_planks, int64_t& excess) {
@@ -212,6 +278,7 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
   }
   offsets = solve(two_apart, margin, true, excess);
   if (cycle.OutOfWork() || (deep && deep->OutOfSteps())) return std::nullopt;
+  const bool rules_met = unbounded || margin >= 0;
 
   FittedOffsets fitted;
   fitted.offsets = *offsets;
@@ -223,6 +290,20 @@ std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
   laid.row_count = slots;
   laid.row_offsets = fitted.offsets;
   fitted.planks_to_buy = ReportPlan(laid, rules).planks_to_buy;
+  if (order == FitOrder::kFewestPlanks && !rules_met) fitted.planks_at_least = kUnbounded;
+  if (order == FitOrder::kFewestPlanks && rules_met) {
+    // However leftovers are shared, a layout buys every plank it begins: the
+    // fewest begun by offsets that meet the rules bound every layout's count.
+    cycle.CountBy(begun);
+    if (deep) deep->CountBy(begun);
+    int64_t least_begun = 0;
+    if (solve(two_apart, 0, true, least_begun)) {
+      for (const SlotTerms& slot : begun) least_begun += slot.fewest;
+      fitted.planks_at_least = least_begun;
+      if (fitted.margin && fitted.planks_to_buy > least_begun)
+        ShareBetweenSlots(laid, rules, terms, begun, parts, relations, fitted);
+    }
+  }
   if (progress) progress(1);
   return fitted;
 }
@@ -280,8 +361,14 @@ PlanFit FitPlan(const PlanValues& plan, int32_t first, int32_t last, const Layin
   }
   if (failure) std::rethrow_exception(failure);
 
+  fit.planks_at_least = kUnbounded;
   for (size_t i = 0; i < count; ++i) {
     const std::optional<FittedOffsets>& fitted = fit.tried[i].fitted;
+    if (fitted && fitted->planks_at_least && fit.planks_at_least) {
+      fit.planks_at_least = std::min(*fit.planks_at_least, *fitted->planks_at_least);
+    } else {
+      fit.planks_at_least.reset();
+    }
     if (!fitted) continue;
     if (!fit.best || BetterFit(*fitted, *fit.tried[*fit.best].fitted, order)) {
       fit.best = i;

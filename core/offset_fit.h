@@ -44,6 +44,11 @@ struct FittedOffsets : FitScore {
   // what the search orders by, exactly; planks_to_buy, with leftovers shared
   // between slots too, is no more.
   int64_t planks_own_leftovers = 0;
+  // No offsets of this slot count and offcut rule that meet the rules need
+  // fewer planks, however leftovers are shared: kUnbounded when none meet
+  // them; nothing when not known (the widest margin first, or that search
+  // cut off).
+  std::optional<int64_t> planks_at_least;
 };
 
 // The offcut rules FitPlan tries for each slot count: with the fewest planks,
@@ -77,6 +82,8 @@ struct PlanFit {
   std::vector<TriedFit> tried;  // by slot count, each with every offcut carried first
   std::optional<size_t> best;   // in tried; nothing when every search was cut off
   PlanValues plan;              // the plan with the best slots, offsets and offcut rule
+  // The least of the tried's planks_at_least, when every one is known.
+  std::optional<int64_t> planks_at_least;
 };
 
 // The best layout of the plan over the slot counts first to last: with the

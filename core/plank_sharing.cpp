@@ -1,12 +1,29 @@
 #include "core/plank_sharing.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <tuple>
 
 namespace {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
+
+// The shortest first pieces left without a plank take the longest near parts
+// that leave room for them: a near part too long for the shortest fits none.
+// With the layout's own pairs exact, no exchange of partners pairs more.
+// Positions in the two lists, ordered by length (first pieces shortest
+// first, near parts longest first); pair receives each pair.
+template <typename Fits, typename Pair>
+void PairShortestWithLongest(size_t first_pieces, size_t near_parts, const Fits& fits,
+                             const Pair& pair) {
+  size_t f = 0;
+  for (size_t n = 0; n < near_parts && f < first_pieces; ++n) {
+    if (!fits(n, f)) continue;
+    pair(n, f);
+    ++f;
+  }
+}
 
 // The near part of a cut plank: a row's last piece and the whole rows its rest
 // crosses, with the kerf of the cuts between them.
@@ -87,6 +104,17 @@ class Walk {
     }
   }
 
+  // The planks begun and the parts left for other slots' leftovers to pair.
+  FreeParts Free() {
+    UnpairWhatTheKerfParts();
+    FreeParts free{whole_ + static_cast<int64_t>(near_.size()), {}, {}};
+    for (const FarPart& far : far_)
+      if (far.near == kNone) free.first_pieces.push_back(far.length);
+    for (const NearPart& near : near_)
+      if (near.far == kNone) free.near_parts.push_back(near.length);
+    return free;
+  }
+
   PlankSharing Share() {
     UnpairWhatTheKerfParts();
     PairTheRest();
@@ -132,9 +160,6 @@ class Walk {
     }
   }
 
-  // The shortest first pieces left without a plank take the longest near parts
-  // that leave room for them: a near part too long for the shortest fits none.
-  // With the layout's pairs exact, no exchange of partners pairs more.
   void PairTheRest() {
     std::vector<size_t> fars, nears;
     for (size_t f = 0; f < far_.size(); ++f)
@@ -145,14 +170,13 @@ class Walk {
                      [&](size_t a, size_t b) { return far_[a].length < far_[b].length; });
     std::stable_sort(nears.begin(), nears.end(),
                      [&](size_t a, size_t b) { return near_[a].length > near_[b].length; });
-    size_t f = 0;
-    for (size_t n : nears) {
-      if (f == fars.size()) break;
-      if (!Fits(near_[n], far_[fars[f]])) continue;
-      near_[n].far = fars[f];
-      far_[fars[f]].near = n;
-      ++f;
-    }
+    PairShortestWithLongest(
+        fars.size(), nears.size(),
+        [&](size_t n, size_t f) { return Fits(near_[nears[n]], far_[fars[f]]); },
+        [&](size_t n, size_t f) {
+          near_[nears[n]].far = fars[f];
+          far_[fars[f]].near = nears[n];
+        });
   }
 
   void AddRest(PlankSharing& sharing, const PlankRef& plank, int64_t row, int64_t length) const {
@@ -174,6 +198,27 @@ PlankSharing SharePlanks(const std::vector<LaidRow>& floor_rows, int64_t slots, 
   Walk walk(room_height, plank_length, kerf);
   for (int64_t s = 0; s < slots; ++s) walk.Slot(s, rows_of_slot[s]);
   return walk.Share();
+}
+
+FreeParts FreePartsOfSlot(const std::vector<LaidRow>& slot_rows, int64_t room_height,
+                          int64_t plank_length, int64_t kerf) {
+  std::vector<const LaidRow*> rows;
+  for (const LaidRow& row : slot_rows) rows.push_back(&row);
+  Walk walk(room_height, plank_length, kerf);
+  walk.Slot(0, rows);
+  return walk.Free();
+}
+
+int64_t UnpairedFirstPieces(std::vector<int64_t> first_pieces, std::vector<int64_t> near_parts,
+                            int64_t plank_length, int64_t kerf) {
+  std::sort(first_pieces.begin(), first_pieces.end());
+  std::sort(near_parts.begin(), near_parts.end(), std::greater<>());
+  int64_t paired = 0;
+  PairShortestWithLongest(
+      first_pieces.size(), near_parts.size(),
+      [&](size_t n, size_t f) { return near_parts[n] + first_pieces[f] + kerf <= plank_length; },
+      [&](size_t, size_t) { ++paired; });
+  return static_cast<int64_t>(first_pieces.size()) - paired;
 }
 
 int64_t LengthBound(int64_t floor_rows, int64_t room_height, int64_t plank_length, int64_t kerf) {

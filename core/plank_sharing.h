@@ -48,6 +48,23 @@ struct PlankSharing {
 PlankSharing SharePlanks(const std::vector<LaidRow>& floor_rows, int64_t slots, int64_t room_height,
                          int64_t plank_length, int64_t kerf);
 
+// One slot's parts that the leftovers of other slots may pair: its first
+// pieces that no plank of its own layout gives, and its near parts whose far
+// end cuts no first piece; with the planks it begins, those bought whole or
+// cut for a last piece, which every sharing buys. The planks of several slots
+// are the planks they begin and their first pieces that no near part of any
+// of them pairs.
+struct FreeParts {
+  int64_t planks_begun = 0;
+  std::vector<int64_t> first_pieces, near_parts;  // lengths
+};
+
+FreeParts FreePartsOfSlot(const std::vector<LaidRow>& slot_rows, int64_t room_height,
+                          int64_t plank_length, int64_t kerf);
+// The first pieces no near part pairs, pairing as SharePlanks does.
+int64_t UnpairedFirstPieces(std::vector<int64_t> first_pieces, std::vector<int64_t> near_parts,
+                            int64_t plank_length, int64_t kerf);
+
 // No layout of the rows cuts their pieces from fewer planks: the rows' total
 // length over the plank length, rounded up, with the least the kerf adds: a
 // row whose length is no whole number of planks has a cut piece, and one cut

@@ -55,19 +55,37 @@ PlanValues Plan(int32_t room_width, int32_t room_height, int32_t plank_width, in
           .row_offsets = std::vector<int32_t>(slots, 0)};
 }
 
-// The search is exact by each slot's own leftovers; the report's count of its
-// offsets, with leftovers shared between slots, is no more, and never below
-// the best any offsets give.
-void ExpectBest(const PlanValues& given, const LayingRules& rules, FitOrder order) {
+// With the widest margin first the search is exact by each slot's own
+// leftovers. With the fewest planks first it is exact by the report's count,
+// with leftovers shared between slots, wherever it says it is (proven says
+// whether it must say so), and its bound never lies above the best any
+// offsets give.
+void ExpectBest(const PlanValues& given, const LayingRules& rules, FitOrder order,
+                bool proven = false) {
   const Exhaustive best = TryEveryOffset(given, rules, order);
   const std::optional<FittedOffsets> found = FitOffsets(given, given.row_count, rules, order);
   ASSERT_TRUE(found.has_value());
   const FittedOffsets& fitted = *found;
-  EXPECT_EQ(fitted.margin, best.own.margin);
-  EXPECT_EQ(fitted.planks_own_leftovers, best.own.planks_to_buy);
   EXPECT_LE(fitted.planks_to_buy, fitted.planks_own_leftovers);
-  if (fitted.margin == best.shared.margin) {
+  const bool met = !best.shared.margin || *best.shared.margin >= 0;
+  if (order == FitOrder::kWidestMargin || !met) {
+    EXPECT_EQ(fitted.margin, best.own.margin);
+    EXPECT_EQ(fitted.planks_own_leftovers, best.own.planks_to_buy);
+    if (fitted.margin == best.shared.margin) {
+      EXPECT_GE(fitted.planks_to_buy, best.shared.planks_to_buy);
+    }
+  } else {
+    ASSERT_TRUE(fitted.planks_at_least.has_value());
+    EXPECT_LE(*fitted.planks_at_least, best.shared.planks_to_buy);
     EXPECT_GE(fitted.planks_to_buy, best.shared.planks_to_buy);
+    const bool exact = fitted.planks_to_buy <= *fitted.planks_at_least;
+    if (proven) {
+      EXPECT_TRUE(exact);
+    }
+    if (exact) {
+      EXPECT_EQ(fitted.planks_to_buy, best.shared.planks_to_buy);
+      EXPECT_EQ(fitted.margin, best.shared.margin);
+    }
   }
   // The offsets found give what the search says they give.
   PlanValues plan = given;
@@ -137,7 +155,7 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFinds) {
     SCOPED_TRACE(c.name);
     for (FitOrder order : {FitOrder::kWidestMargin, FitOrder::kFewestPlanks}) {
       SCOPED_TRACE(order == FitOrder::kWidestMargin ? "widest margin" : "fewest planks");
-      ExpectBest(c.plan, c.rules, order);
+      ExpectBest(c.plan, c.rules, order, true);
     }
   }
 }
@@ -198,15 +216,15 @@ TEST(OffsetFit, TheJoinsStopAtTheirBudget) {
   const LayingRules rules;
   const Dimensions sizes{plan.room_height, plan.plank_height, plan.row_count, FloorRows(plan), 0};
   std::vector<SlotTerms> terms;
-  for (int64_t s = 0; s < sizes.slots; ++s) terms.push_back(TermsOfSlot(sizes, s, rules));
+  for (int64_t s = 0; s < sizes.slots; ++s) terms.push_back(TermsOfSlot(sizes, s, rules).planks);
   int64_t excess = 0;
 
-  CycleSearch starved(sizes, terms, rules, 1000);
+  CycleSearch starved(sizes, terms, rules, RelationsOfGap(sizes, 1), 1000);
   EXPECT_FALSE(starved.Solve(0, true, excess, {}).has_value());
   EXPECT_TRUE(starved.OutOfWork());
   EXPECT_FALSE(starved.Solve(-300, false, excess, {}).has_value());
 
-  CycleSearch fed(sizes, terms, rules, 2'000'000'000);
+  CycleSearch fed(sizes, terms, rules, RelationsOfGap(sizes, 1), 2'000'000'000);
   const auto offsets = fed.Solve(0, true, excess, {});
   ASSERT_TRUE(offsets.has_value());
   EXPECT_FALSE(fed.OutOfWork());

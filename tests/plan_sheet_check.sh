@@ -253,12 +253,14 @@ check_pdf odd.pdf "$odd"
 # In Russian: the same rows and cuts, and every label whole where it stands.
 LC_ALL=ru_RU.UTF-8 "$plan" sheet room.txt -o room_ru.pdf
 pdftotext -raw room_ru.pdf room_ru.txt
-python3 - <<'PY' || fail "the Russian sheet"
+planks=$("$plan" report room.txt | sed -n 's/^planks to buy: //p')
+PLANKS=$planks python3 - <<'PY' || fail "the Russian sheet"
+import os
 import re
 pages = open("room_ru.txt", encoding="utf-8").read().split("\f")[:-1]
 text = "\n".join(pages)
 assert "\u2026" not in text, [l for l in text.splitlines() if "\u2026" in l]
-assert "купить досок: 60" in text and "Ряды в порядке укладки" in text, text[:300]
+assert "купить досок: " + os.environ["PLANKS"] in text and "Ряды в порядке укладки" in text, text[:300]
 laying = "\n".join(p for p in pages if "Ряды в порядке укладки" in p)
 rows = [l.split()[0] for l in laying.splitlines() if re.match(r"\d+ (\u2014|\d+) ", l)]
 assert len(pages) == 3 and rows == [str(r) for r in range(22)], (len(pages), rows)

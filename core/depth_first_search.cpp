@@ -1,22 +1,18 @@
-#include "core/two_apart_search.h"
+#include "core/depth_first_search.h"
 
 #include <algorithm>
 
-TwoApartSearch::TwoApartSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
-                               const LayingRules& rules, int64_t step_budget)
-    : sizes_(sizes), slots_(slots), rules_(rules), steps_left_(step_budget) {
-  for (int64_t gap : {1, 2}) {
-    for (Relation& relation : RelationsOfGap(sizes, gap))
-      if (relation.Binds()) relations_.push_back(std::move(relation));
-  }
+DepthFirstSearch::DepthFirstSearch(const Dimensions& sizes, const std::vector<SlotTerms>& slots,
+                                   const LayingRules& rules, const std::vector<Relation>& relations,
+                                   int64_t step_budget)
+    : sizes_(sizes), slots_(&slots), rules_(rules), steps_left_(step_budget) {
+  for (const Relation& relation : relations)
+    if (relation.Binds()) relations_.push_back(relation);
 }
 
-std::optional<std::vector<int32_t>> TwoApartSearch::Solve(
-    int64_t margin, bool fewest_planks, int64_t& excess,
-    const std::function<void(double)>& progress) {
+std::vector<CircularBits> DepthFirstSearch::Start(int64_t margin, bool fewest_planks) {
   const int64_t plank_length = sizes_.plank_length, n = sizes_.slots;
   fewest_ = fewest_planks;
-  progress_ = progress;
   best_.reset();
   best_excess_ = kUnbounded;
   current_.assign(n, 0);
@@ -24,12 +20,13 @@ std::optional<std::vector<int32_t>> TwoApartSearch::Solve(
   for (Relation& relation : relations_) {
     thresholds_.push_back((relation.gap() == 1 ? rules_.min_stagger : *rules_.min_two_apart) +
                           margin);
-    relation.MakeTables(thresholds_.back(), true);
+    relation.MakeTables(thresholds_.back());
   }
   // With one or two slots a relation can join a slot to itself; it then
   // limits that slot's offsets alone.
   std::vector<CircularBits> domains(n, CircularBits(plank_length));
   masks_.assign(n, {});
+  fewest_total_ = 0;
   for (int64_t s = 0; s < n; ++s) {
     auto keeps_itself = [&](int64_t o) {
       for (size_t r = 0; r < relations_.size(); ++r) {
@@ -40,23 +37,56 @@ std::optional<std::vector<int32_t>> TwoApartSearch::Solve(
       }
       return true;
     };
-    masks_[s] = OffsetsByExcess(slots_[s], margin, fewest_planks, keeps_itself);
+    masks_[s] = OffsetsByExcess((*slots_)[s], margin, fewest_planks, keeps_itself);
     for (const CircularBits& layer : masks_[s]) domains[s] |= layer;
+    fewest_total_ += (*slots_)[s].fewest;
   }
+  return domains;
+}
+
+std::optional<std::vector<int32_t>> DepthFirstSearch::Solve(
+    int64_t margin, bool fewest_planks, int64_t& excess,
+    const std::function<void(double)>& progress) {
+  progress_ = progress;
+  count_ = {};
+  const std::vector<CircularBits> domains = Start(margin, fewest_planks);
   Descend(0, domains, 0);
   if (OutOfSteps()) return std::nullopt;
   excess = best_excess_;
   return best_;
 }
 
-bool TwoApartSearch::Descend(size_t s, const std::vector<CircularBits>& domains, int64_t excess) {
+std::optional<std::vector<int32_t>> DepthFirstSearch::Fewer(
+    int64_t margin, int64_t& planks,
+    const std::function<int64_t(const std::vector<int32_t>&)>& count) {
+  progress_ = {};
+  count_ = count;
+  const std::vector<CircularBits> domains = Start(margin, true);
+  // A layout whose counted terms reach the best cannot beat it.
+  best_excess_ = planks - fewest_total_;
+  if (best_excess_ <= 0) return std::nullopt;
+  Descend(0, domains, 0);
+  if (OutOfSteps() || !best_) return std::nullopt;
+  planks = best_excess_ + fewest_total_;
+  return best_;
+}
+
+bool DepthFirstSearch::Descend(size_t s, const std::vector<CircularBits>& domains, int64_t excess) {
   const size_t n = domains.size();
   if (s == n) {
-    if (excess < best_excess_) {
+    if (count_) {
+      --steps_left_;
+      // The whole count, as its excess over the counted terms' fewest.
+      const int64_t whole = count_(current_) - fewest_total_;
+      if (whole < best_excess_) {
+        best_ = current_;
+        best_excess_ = whole;
+      }
+    } else if (excess < best_excess_) {
       best_ = current_;
       best_excess_ = excess;
     }
-    return !fewest_ || best_excess_ == 0;
+    return !fewest_ || best_excess_ <= 0;
   }
   if (fewest_) {
     // Each slot still to choose adds at least its cheapest open offset.
