@@ -18,8 +18,9 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DTESSAVO_SANITIZE=ON -DTESSAVO
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$root/tests/lsan.supp ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"
 
-# The suites that draw frames on several threads, built with ThreadSanitizer.
-threaded="platform_gdiplus_pending_test|platform_gdiplus_text_test|platform_gdiplus_workers_test|render_identity_test"
+# The suites that draw frames on several threads, and one whose fits run their
+# searches side by side, built with ThreadSanitizer.
+threaded="platform_gdiplus_pending_test|platform_gdiplus_text_test|platform_gdiplus_workers_test|render_identity_test|plan_settings_test"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSAVO_THREAD_SANITIZE=ON -DTESSAVO_BENCH=OFF >/dev/null
 cmake --build "$root/build-tsan" -j"$(nproc)" --target ${threaded//|/ }
