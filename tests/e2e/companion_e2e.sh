@@ -48,4 +48,48 @@ e2e_answer_box "Загружено"
 e2e_choose_file_item 1  # "Сохранить"
 e2e_answer_box "Сохранено"
 cmp "$WORKDIR/save.txt" "$WORKDIR/fitted.txt" || e2e_fail "the program lost the fitted plan's offcut rule"
+
+# The fitted plan is drawn as reported: in the picture the program saves (the
+# room's corner at 20, 50, at the view's scale), every joint the report gives
+# lies on a red line across its row, and the rows are clear half way between
+# their joints.
+e2e_choose_file_item 3  # "Сохранить BMP"
+e2e_answer_box "Сохранено"
+"$companion" report --json "$WORKDIR/save.txt" >"$WORKDIR/fitted.json"
+read -r width height < <(identify -format '%w %h\n' "$WORKDIR/123.bmp")
+convert "$WORKDIR/123.bmp" -depth 8 "rgb:$WORKDIR/picture.rgb"
+python3 - "$WORKDIR/fitted.json" "$WORKDIR/picture.rgb" "$width" "$height" \
+  20 50 "$(field 3)" <<'PY' || e2e_fail "the fitted plan is not drawn as reported"
+import json, sys
+report = json.load(open(sys.argv[1]))
+pixels = open(sys.argv[2], "rb").read()
+width, height = int(sys.argv[3]), int(sys.argv[4])
+shift_x, shift_y, scale = int(sys.argv[5]), int(sys.argv[6]), float(sys.argv[7])
+room, plank = report["room"]["height"], report["plank"]["height"]
+def colour(x, y):
+    i = 3 * (y * width + x)
+    return tuple(pixels[i:i + 3])
+def red(x, y):
+    return any(r > 150 and g < 100 and b < 100 for r, g, b in (colour(x, y + d) for d in (-1, 0, 1)))
+def white(x, y):
+    return all(c > 200 for c in colour(x, y))
+near, far = shift_y, shift_y + int(room * scale)
+checked = 0
+for row in report["rows"]:
+    x = shift_x + int((row["left"] + row["width"] * 3 // 4) * scale)
+    start = row["first_piece"]
+    joints = [start + k * plank for k in range(len(row["planks"]) + 1)]
+    joints = [j for j in joints if 0 < j < room]
+    screen = [shift_y + int(j * scale) for j in joints]
+    for y in screen:
+        if near + 40 < y < far - 40:
+            assert red(x, y), ("no joint", row["row"], y, colour(x, y))
+            checked += 1
+    for a, b in zip([near] + screen, screen + [far]):
+        middle = (a + b) // 2
+        if b - a > 12 and near + 40 < middle < far - 40:
+            assert white(x, middle), ("not clear", row["row"], middle, colour(x, middle))
+assert checked > 20, checked
+print("joints checked:", checked)
+PY
 echo "companion check passed"
