@@ -185,6 +185,48 @@ TEST(OffsetFit, FindsWhatTryingEveryOffsetFindsForVariedSizes) {
   }
 }
 
+// Over slot counts, offsets and the offcut rule: fit's fewest planks, and the
+// margin among them, are what trying every combination gives, and fit says
+// its count is exact.
+TEST(OffsetFit, FitsWhatTryingEverySlotCountOffsetAndRuleFits) {
+  // From two slots on, the first two rooms need a leftover of one slot to cut
+  // another's first piece for their fewest.
+  const struct {
+    PlanValues plan;
+    LayingRules rules;
+    int32_t first, last;
+  } cases[] = {
+      {Plan(60, 70, 10, 40, 1), {8, 10, 0, std::nullopt}, 2, 3},
+      {Plan(80, 55, 10, 36, 1), {6, 8, 0, std::nullopt}, 2, 3},
+      {Plan(60, 130, 10, 40, 1), {10, 10, 0, std::nullopt}, 1, 3},
+      {Plan(70, 95, 10, 30, 1), {7, 7, 2, std::nullopt}, 1, 3},
+      {Plan(60, 100, 10, 26, 1), {6, 6, 0, 6}, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(FormatSizes(c.plan, c.rules) + ", slots " + std::to_string(c.first) + "-" +
+                 std::to_string(c.last));
+    const FitOrder order = FitOrder::kFewestPlanks;
+    const PlanFit fit = FitPlan(c.plan, c.first, c.last, c.rules, order);
+    ASSERT_TRUE(fit.best.has_value());
+    std::optional<FitScore> best;
+    for (int32_t slots = c.first; slots <= c.last; ++slots) {
+      for (int32_t shortest : OffcutRulesTried(c.plan, c.rules, order)) {
+        PlanValues tried = Plan(c.plan.room_width, c.plan.room_height, c.plan.plank_width,
+                                c.plan.plank_height, slots);
+        tried.shortest_carried = shortest;
+        const FitScore found = TryEveryOffset(tried, c.rules, order).shared;
+        if (!best || BetterFit(found, *best, order)) best = found;
+      }
+    }
+    const FittedOffsets& fitted = *fit.tried[*fit.best].fitted;
+    EXPECT_EQ(fitted.planks_to_buy, best->planks_to_buy);
+    EXPECT_EQ(fitted.margin, best->margin);
+    ASSERT_TRUE(fit.planks_at_least.has_value());
+    EXPECT_EQ(*fit.planks_at_least, best->planks_to_buy);
+    EXPECT_EQ(ReportPlan(fit.plan, c.rules).planks_to_buy, best->planks_to_buy);
+  }
+}
+
 // The rooms the fewest planks are shown on: every rule met with the length
 // bound's count, the first with short offcuts set aside.
 TEST(OffsetFit, TheFewestPlanksReachTheLengthBound) {
