@@ -16,8 +16,8 @@
 
 namespace {
 
-// Word operations a search may take at worst: under a minute on this kind of
-// machine; most searches end far sooner.
+// Word operations the searches of a range may take together, as estimated:
+// a few seconds; most end far sooner.
 constexpr double kMaxWork = 4e10;
 // The pair tables a search holds. A plank too long for two-byte tables would
 // need one larger than this.
@@ -137,14 +137,13 @@ SearchCost CostOfSearch(const PlanValues& plan, int32_t slots, int32_t shortest_
   // one per count of extra planks, and the last that picks the offsets.
   const double passes = std::log2(plank_length + 3e3) + 2 + slots + 1;
   // Otherwise each pair table compares every pair of offsets once per row it
-  // covers, and holds two bytes a pair, with a bit a pair for each way it is
-  // read.
+  // covers, and holds two bytes a pair and a bit a pair each way it is read.
   double tables = 0, table_bytes = 0;
   for (int64_t gap = 1; gap <= (two_apart ? 2 : 1); ++gap) {
     for (int64_t rows : TabledRowsMet(sizes, gap)) {
       tables +=
           plank_length * plank_length * std::min<double>(static_cast<double>(rows), plank_length);
-      table_bytes += plank_length * plank_length * (2 + (two_apart ? 2.0 : 1.0) / 8);
+      table_bytes += plank_length * plank_length * (2 + 2.0 / 8);
     }
   }
   return {pass * passes + tables, table_bytes};

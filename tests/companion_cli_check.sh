@@ -123,6 +123,10 @@ says err "the room is 0 x 0: there is no floor to lay, so no offsets to find"
 run 0 new --room 3000x300000 --plank 194x150000 -o huge.txt
 run 2 fit huge.txt
 says err "offsets per slot, 1 mm apart, for 2 slots (2 searches)"
+# A plank too long for the pair tables of a short room is refused with their size.
+run 0 new --room 3000x3000 --plank 194x20000 -o long.txt
+run 2 fit long.txt --slots 1
+says err "fit would tabulate every pair of the 20000 offsets per slot for 1 slot: about 900 MB"
 # A range whose searches together would take too long is refused before the first.
 run 2 fit first.txt --slots 2-100000
 says err "for 2-100000 slots (199998 searches)"
