@@ -54,7 +54,8 @@ void KeepClosestJoints(const std::vector<JointPair>& firsts, const std::vector<J
   }
 }
 
-// The rows of slot i that meet a row of the slot gap rows on.
+// The rows of slot i that meet a row of the slot gap rows on; with gap 0, the
+// slot's rows on the floor.
 int64_t RowsMet(const Dimensions& sizes, int64_t i, int64_t gap) {
   return sizes.floor_rows > i + gap ? (sizes.floor_rows - 1 - i - gap) / sizes.slots + 1 : 0;
 }
@@ -84,8 +85,7 @@ std::vector<LaidRow> SlotRows(const Dimensions& sizes, int64_t offset, int64_t r
 
 SlotTermsPair TermsOfSlot(const Dimensions& sizes, int64_t slot, const LayingRules& rules) {
   const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height;
-  const int64_t rows =
-      sizes.floor_rows > slot ? (sizes.floor_rows - 1 - slot) / sizes.slots + 1 : 0;
+  const int64_t rows = RowsMet(sizes, slot, 0);
   std::vector<int64_t> piece_margin(plank_length, kUnbounded), planks(plank_length, 0),
       begun(plank_length, 0);
   std::vector<FreeParts> parts(plank_length);
@@ -123,14 +123,9 @@ std::vector<CircularBits> OffsetsByExcess(const SlotTerms& slot, int64_t margin,
 }
 
 Relation::Relation(const Dimensions& sizes, int64_t i, int64_t gap)
-    : sizes_(sizes),
-      i_(i),
-      j_((i + gap) % sizes.slots),
-      gap_(gap),
-      count_(RowsMet(sizes, i, gap)),
-      lap_((i + gap) / sizes.slots) {
+    : sizes_(sizes), i_(i), j_((i + gap) % sizes.slots), gap_(gap), count_(RowsMet(sizes, i, gap)) {
   const int64_t plank_length = sizes.plank_length, room_height = sizes.room_height;
-  const int64_t count = count_, lap = lap_;
+  const int64_t count = count_, lap = (i + gap) / sizes.slots;
   shift_ = FloorMod(lap * room_height, plank_length);
   if (count == 0 || sizes.Circular()) return;
   tables_ = std::make_shared<Tables>();

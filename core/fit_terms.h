@@ -107,7 +107,6 @@ class Relation {
   const Dimensions sizes_;
   int64_t i_, j_, gap_;
   int64_t count_ = 0;  // the rows of the first slot that meet one of the second
-  int64_t lap_ = 0;
   int64_t shift_ = 0;  // circular: the second offset's distance that meets the first's joints
   std::shared_ptr<Tables> tables_;  // not circular
 };

@@ -41,7 +41,7 @@ bool BetterFit(const FitScore& a, const FitScore& b, FitOrder order);
 struct FittedOffsets : FitScore {
   std::vector<int32_t> offsets;
   // The planks when each slot shares only its own leftovers between its rows:
-  // what the search orders by, exactly; planks_to_buy, with leftovers shared
+  // what the cycle search orders by; planks_to_buy, with leftovers shared
   // between slots too, is no more.
   int64_t planks_own_leftovers = 0;
   // No offsets of this slot count and offcut rule that meet the rules need
@@ -65,8 +65,9 @@ std::optional<std::string> FitTooLarge(const PlanValues& plan, int32_t first, in
 // nothing for its slots. progress receives the part of the search done, 0 to 1.
 // Nothing when the search grows too long for its budget.
 // The plan's shortest offcut carried is kept. Planks are counted by each
-// slot's own leftovers while searching; the count given is the report's, with
-// leftovers shared between slots.
+// slot's own leftovers round the cycle, then by the report's count, with
+// leftovers shared between slots, over whole layouts; the count given is the
+// report's.
 std::optional<FittedOffsets> FitOffsets(const PlanValues& plan, int32_t slots,
                                         const LayingRules& rules, FitOrder order,
                                         const std::function<void(double)>& progress = {});
