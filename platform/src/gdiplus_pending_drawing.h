@@ -68,6 +68,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cache_line_allocator.h"
 #include "gdiplus_pixel_rows.h"
 #include "gdiplus_streamed_stores.h"
 
@@ -237,7 +238,8 @@ class PendingDrawing {
     std::unique_ptr<Item[]> kept = std::make_unique_for_overwrite<Item[]>(kBatchItems);
     uint32_t items = 0;
     std::u16string characters;
-    std::vector<const Gdiplus::GpFont*> fonts;
+    // Every thread that shares the batch out looks its texts' fonts up here.
+    std::vector<const Gdiplus::GpFont*, CacheLineAllocator<const Gdiplus::GpFont*>> fonts;
     const Gdiplus::GpFont* last_font = nullptr;  // the font of the text kept last
     uint16_t last_font_index = 0;
     // Only grown, so that their bands keep their memory when a batch of few
