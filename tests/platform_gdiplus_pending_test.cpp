@@ -163,33 +163,33 @@ TEST_P(PendingScene, LeavesThePixelsOfDrawingEachCallInTurn) {
   }
 }
 
-// Drawn at once; kept and drawn in order; kept and shared out; a batch and a
-// short rest after it; and past the first few batches, while they are drawn
-// behind the calls, glyphs never seen before keep coming, so those batches
-// wait to be learnt.
+// Drawn at once; kept and drawn in order; a batch and a short rest after it;
+// and past the first, smaller batches, while they are drawn behind the
+// calls, glyphs never seen before keep coming, so those batches wait to be
+// learnt.
 INSTANTIATE_TEST_SUITE_P(
     Ways, PendingScene,
     ::testing::Values(
         Way{"DrawnAtOnce", [](const auto& sizes) { return sizes.drawn_at_once * 3 / 10; },
             [](const Drawn& drawn) { return drawn.in_order + drawn.in_bands + drawn.behind == 0; }},
         Way{"KeptAndDrawnInOrder",
-            [](const auto& sizes) { return sizes.drawn_at_once + sizes.in_bands_from / 2; },
-            [](const Drawn& drawn) { return drawn.in_order == 1 && drawn.in_bands == 0; }},
-        Way{"KeptAndSharedOut",
             [](const auto& sizes) {
-              return sizes.drawn_at_once + (sizes.in_bands_from + sizes.batch_items) * 3 / 5;
+              return sizes.drawn_at_once + sizes.first_batch_items * 9 / 10;
             },
-            [](const Drawn& drawn) { return drawn.in_bands == 1 && drawn.in_order == 0; }},
+            [](const Drawn& drawn) { return drawn.in_order == 1 && drawn.in_bands == 0; }},
         Way{"ABatchAndAShortRest",
             [](const auto& sizes) {
               return sizes.drawn_at_once +
-                     (sizes.batch_items + 4 * sizes.in_bands_after_batches_from) * 6 / 5;
+                     (sizes.first_batch_items + 4 * sizes.in_bands_after_batches_from) * 6 / 5;
             },
             [](const Drawn& drawn) {
               return drawn.in_bands + drawn.behind == 2 && drawn.in_order == 0;
             }},
-        Way{"BatchesBehindTheCalls", [](const auto& sizes) { return sizes.batch_items * 9 / 2; },
-            [](const Drawn& drawn) { return drawn.in_bands + drawn.behind >= 4; }}),
+        Way{"BatchesBehindTheCalls",
+            [](const auto& sizes) {
+              return sizes.first_batches * sizes.first_batch_items + sizes.batch_items * 2;
+            },
+            [](const Drawn& drawn) { return drawn.in_bands + drawn.behind >= 6; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Kept drawing that fails: sharing a batch out (behind the calls or on the
@@ -210,8 +210,10 @@ class PendingFailure : public Pending, public ::testing::WithParamInterface<Fail
 };
 
 TEST_P(PendingFailure, FallsBackToDrawingInOrderOrReportsOutOfMemory) {
+  if (standin::testing::DrawingThreads() == 1) GTEST_SKIP() << "one thread keeps nothing";
   const Failure& failure = GetParam();
-  const int calls = failure.calls * standin::testing::KeptDrawingThresholds().batch_items / 10;
+  const int calls =
+      failure.calls * standin::testing::KeptDrawingThresholds().first_batch_items / 10;
   Canvas canvas(kWidth, kHeight);
   standin::testing::FailKeptDrawing(failure.failing_shares, failure.failing_orders);
   const Drawn before;
@@ -231,12 +233,12 @@ TEST_P(PendingFailure, FallsBackToDrawingInOrderOrReportsOutOfMemory) {
   EXPECT_EQ(canvas.Pixels(), DrawnOneByOne(calls, brushes));
 }
 
-// Calls in tenths of a batch.
+// Calls in tenths of a first batch.
 INSTANTIATE_TEST_SUITE_P(Failures, PendingFailure,
-                         ::testing::Values(Failure{"OneRunOfABatch", 8, 1, 0, 0, Ok},
-                                           Failure{"EverySharingOut", 45, 1 << 20, 0, 5, Ok},
+                         ::testing::Values(Failure{"OneRunOfABatch", 14, 1, 0, 0, Ok},
+                                           Failure{"EverySharingOut", 50, 1 << 20, 0, 5, Ok},
                                            Failure{"DrawingInOrder", 2, 0, 1, 1, OutOfMemory},
-                                           Failure{"SharingOutThenInOrder", 8, 1 << 20, 1 << 20, 1,
+                                           Failure{"SharingOutThenInOrder", 14, 1 << 20, 1 << 20, 2,
                                                    OutOfMemory}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -246,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, PendingFailure,
 // after it, known or not. Dots and few labels on a wide canvas, so that most
 // of every batch still shows at the end and the order of batches tells.
 TEST_F(Pending, ABatchThatMustLearnHoldsBackTheBatchesAfterIt) {
+  if (standin::testing::DrawingThreads() == 1) GTEST_SKIP() << "one thread keeps nothing";
   constexpr int kWide = 1000, kHigh = 600, kItems = 160000, kUnseenAt = 60000;
   GpSolidFill* unseen = nullptr;
   ASSERT_EQ(GdipCreateSolidFill(0xFF00A0A0u, &unseen), Ok);

@@ -19,10 +19,10 @@ namespace standin {
 
 namespace {
 
-// Fewer items are drawn in order by the drawing thread: waking the others
-// costs more than they save. After batches drawn behind, the rest of a frame
-// is shared out from fewer, as the threads have just been at work.
-constexpr uint32_t kInBandsFrom = 1 << 14;
+// A frame that never fills a batch is drawn in order by the drawing thread:
+// waking the others costs more than they save. After full batches, the
+// rest of a frame is shared out from this many, as the threads have just
+// been at work.
 constexpr uint32_t kInBandsAfterBatchesFrom = 1 << 9;
 // Bands and runs per thread. Each band reads a list from every run, and a
 // label across a band's edge is stamped in both: fewer of each cost less
@@ -152,6 +152,7 @@ void PendingDrawing::OpenNext() {
       stopped_behind_ = true;
     }
   }
+  next->room = batches_.size() < kFirstBatches ? kFirstBatchItems : kBatchItems;
   batches_.push_back(std::move(next));
   open_ = batches_.back().get();
 }
@@ -230,8 +231,7 @@ void PendingDrawing::DrawPending() {
   for (size_t i = shared_behind_; i < batches_.size(); ++i) {
     Batch& batch = *batches_[i];
     Prepare(batch);
-    const size_t least = batches_.size() > 1 ? kInBandsAfterBatchesFrom : kInBandsFrom;
-    if (batch.items >= least) {
+    if (batches_.size() > 1 && batch.items >= kInBandsAfterBatchesFrom) {
       const bool drawn = DrawInBands(batch, std::exchange(undrawn, nullptr));
       if (drawn) {
         ++batches_drawn_in_bands;
@@ -424,8 +424,8 @@ size_t testing::BatchesDrawnInBands() { return batches_drawn_in_bands; }
 size_t testing::BatchesDrawnInOrder() { return batches_drawn_in_order; }
 
 testing::KeptDrawingSizes testing::KeptDrawingThresholds() {
-  return {PendingDrawing::kDrawnAtOnce, static_cast<int>(kInBandsFrom),
-          static_cast<int>(kInBandsAfterBatchesFrom),
+  return {PendingDrawing::kDrawnAtOnce, static_cast<int>(kInBandsAfterBatchesFrom),
+          PendingDrawing::kFirstBatches, static_cast<int>(PendingDrawing::kFirstBatchItems),
           static_cast<int>(PendingDrawing::kBatchItems)};
 }
 

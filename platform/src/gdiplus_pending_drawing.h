@@ -15,7 +15,9 @@
 // 1. Open: the drawing thread keeps items in it, the first kDrawnAtOnce
 //    since the pixels were last read excepted, which are drawn at once so
 //    that a small frame costs no more than drawing it.
-// 2. Full: handed to the thread behind, which owns it from then on. It
+// 2. Full: handed to the thread behind, which owns it from then on (the
+//    first kFirstBatches since the pixels were last read are full at
+//    kFirstBatchItems, the others at kBatchItems). It
 //    shares the batch out from what the fonts learnt before (ShareKnown),
 //    each run of items into steps for every band of rows, in one job with
 //    drawing the bands of the batch shared out before it; its own bands are
@@ -27,9 +29,10 @@
 //    behind is idle; the drawing thread owns every batch again. It draws the
 //    bands of the last batch shared out behind, beside sharing out the
 //    next, or before anything else is drawn, then each batch not shared out
-//    behind: in bands, learning what is missing, or in order when the batch
-//    is small, when learning clears the glyph masks (the steps shared out
-//    before may point into them), or when sharing out fails.
+//    behind: in bands, learning what is missing, or in order when it is the
+//    only batch or a small rest, when learning clears the glyph masks (the
+//    steps shared out before may point into them), or when sharing out
+//    fails.
 // 4. Dropped: cleared and kept as a spare for its memory, after a read or
 //    when a clear covers it.
 //
@@ -153,6 +156,11 @@ class PendingDrawing {
   // Items per batch: enough that handing one over costs little beside it, few
   // enough that little is left to draw once the pixels are read.
   static constexpr uint32_t kBatchItems = 1 << 15;
+  // The first batches since the pixels were last read hold half as many, so
+  // that a frame of a few batches is shared out sooner and leaves less to
+  // draw at its end.
+  static constexpr int kFirstBatches = 4;
+  static constexpr uint32_t kFirstBatchItems = kBatchItems / 2;
 
  private:
   // A kept line or label, streamed in two halves of 16 bytes.
@@ -237,6 +245,7 @@ class PendingDrawing {
     // item never moves them, and only the memory written to is taken.
     std::unique_ptr<Item[]> kept = std::make_unique_for_overwrite<Item[]>(kBatchItems);
     uint32_t items = 0;
+    uint32_t room = kBatchItems;  // items it takes before it is full
     std::u16string characters;
     // Every thread that shares the batch out looks its texts' fonts up here.
     std::vector<const Gdiplus::GpFont*, CacheLineAllocator<const Gdiplus::GpFont*>> fonts;
@@ -293,11 +302,11 @@ class PendingDrawing {
 
   // Whether items are kept now and the last batch takes one more.
   bool OpenHasRoom() const {
-    return drawn_at_once_ >= kDrawnAtOnce && open_ && open_->items != kBatchItems;
+    return drawn_at_once_ >= kDrawnAtOnce && open_ && open_->items != open_->room;
   }
   // The batch items are kept in: the last, unless it is full.
   Batch& Open() {
-    if (!open_ || open_->items == kBatchItems) OpenNext();
+    if (!open_ || open_->items == open_->room) OpenNext();
     return *open_;
   }
   // Hands the full batch to the thread behind the caller and opens another.

@@ -54,13 +54,15 @@ size_t BatchesDrawnInBands();
 size_t BatchesDrawnInOrder();
 
 // The sizes that decide how kept drawing is drawn, in items: the first so
-// many after a read are drawn at once; a batch holds batch_items; a batch of
-// fewer than in_bands_from (in_bands_after_batches_from after full batches)
-// is drawn in order, a fuller one in bands.
+// many after a read are drawn at once; the first first_batches batches hold
+// first_batch_items, the others batch_items; a batch never filled is drawn
+// in order when it is the only one, else in bands from
+// in_bands_after_batches_from.
 struct KeptDrawingSizes {
   int drawn_at_once;
-  int in_bands_from;
   int in_bands_after_batches_from;
+  int first_batches;
+  int first_batch_items;
   int batch_items;
 };
 KeptDrawingSizes KeptDrawingThresholds();
