@@ -22,9 +22,7 @@ class CacheLineAllocator {
   T* allocate(size_t count) {
     return static_cast<T*>(::operator new (Bytes(count), std::align_val_t{kCacheLine}));
   }
-  void deallocate(T* at, size_t count) {
-    ::operator delete (at, Bytes(count), std::align_val_t{kCacheLine});
-  }
+  void deallocate(T* at, size_t) { ::operator delete (at, std::align_val_t{kCacheLine}); }
   template <typename U>
   bool operator==(const CacheLineAllocator<U>&) const {
     return true;
