@@ -17,13 +17,13 @@
 //    that a small frame costs no more than drawing it.
 // 2. Full: handed to the thread behind, which owns it from then on (the
 //    first kFirstBatches since the pixels were last read are full at
-//    kFirstBatchItems, the others at kBatchItems). It
-//    shares the batch out from what the fonts learnt before (ShareKnown),
-//    each run of items into steps for every band of rows, in one job with
-//    drawing the bands of the batch shared out before it; its own bands are
-//    drawn beside the next batch's sharing out. A batch that needs a glyph
-//    not learnt yet, or whose sharing out fails, is left as it is, and so is
-//    every batch after it.
+//    kFirstBatchItems, the others at kBatchItems). It shares the batch out
+//    from what the fonts learnt before (ShareKnown), each run of items into
+//    steps for every band of rows, in one job with drawing the bands of the
+//    batch shared out before it; its own bands are drawn beside the next
+//    batch's sharing out. A batch that needs a glyph not learnt yet, or
+//    whose sharing out fails, is left as it is, and so is every batch after
+//    it.
 // 3. Read: whatever reads the pixels (a pixel, a copy, a save, a call drawn
 //    at once, the graphics or a font going) first waits until the thread
 //    behind is idle; the drawing thread owns every batch again. It draws the
