@@ -3,6 +3,7 @@
 // behind it, however quickly jobs follow each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -86,6 +87,39 @@ TEST(Workers, ATaskThatThrowsFailsItsJobAlone) {
     for (const std::atomic<int>& hit : hits) EXPECT_EQ(hit.load(), 1) << count << " tasks";
     EXPECT_TRUE(EachTaskRanOnce(count)) << count << " tasks";
   }
+}
+
+// Which thread ran each task of a job in which no task ends before every one
+// has begun, so that no thread can take a task that is another's.
+std::vector<std::thread::id> ThreadsOfTasksHeldTogether() {
+  const int count = WorkerCount();
+  std::vector<std::thread::id> ran(count);
+  std::atomic<int> begun = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const bool done = ShareWork(count, [&](int i) {
+    ran[i] = std::this_thread::get_id();
+    ++begun;
+    while (begun.load() < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(begun.load(), count);
+  return ran;
+}
+
+// Each task goes to the thread of its place, the caller's last, so that a
+// band of rows is drawn by the same thread from job to job.
+TEST(Workers, TasksGoToTheThreadOfTheirPlace) {
+  const std::vector<std::thread::id> first = ThreadsOfTasksHeldTogether();
+  for (int job = 0; job < 20; ++job) {
+    const std::vector<std::thread::id> again = ThreadsOfTasksHeldTogether();
+    ASSERT_EQ(again, first) << "job " << job;
+  }
+  EXPECT_EQ(first.back(), std::this_thread::get_id());
+  std::vector<std::thread::id> distinct = first;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
 }
 
 double ProcessCpuMs() {

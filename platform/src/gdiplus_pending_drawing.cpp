@@ -26,8 +26,9 @@ namespace {
 constexpr uint32_t kInBandsAfterBatchesFrom = 1 << 9;
 // Bands and runs per thread. Each band reads a list from every run, and a
 // label across a band's edge is stamped in both: fewer of each cost less
-// processor time, two bands a thread let one that runs slow be caught up.
-constexpr int kBandsPerWorker = 2;
+// processor time. A band is drawn by the same thread every batch
+// (ShareWork), so its rows are mostly in that processor's cache.
+constexpr int kBandsPerWorker = 1;
 constexpr int kStretchesPerWorker = 1;
 constexpr int kLeastBandRows = 32;
 constexpr size_t kLeastStretch = 1 << 8;
@@ -333,12 +334,14 @@ bool PendingDrawing::Batch::ShareKnown(const Batch* beside) {
     stretch.stopped = stretch.begin;
     for (StreamedWords& band : stretch.bands) band.clear();
   }
-  // Each run as far as what was learnt before tells, all at once, and the
-  // other batch's bands after them: they touch nothing the runs do.
-  const int runs = static_cast<int>(count);
-  const bool ran = ShareWork(runs + (beside ? beside->bands : 0), [this, beside, runs](int task) {
-    if (task >= runs) return beside->DrawBand(task - runs);
-    Stretch& stretch = stretches[task];
+  // The other batch's bands and each run as far as what was learnt before
+  // tells, all at once: they touch nothing the runs do. The bands come first,
+  // so that each has the number it has in DrawBands and is drawn by the same
+  // thread.
+  const int drawn = beside ? beside->bands : 0;
+  const bool ran = ShareWork(drawn + static_cast<int>(count), [this, beside, drawn](int task) {
+    if (task < drawn) return beside->DrawBand(task);
+    Stretch& stretch = stretches[task - drawn];
     ThrowIfInjected(failing_shares);  // nothing shared yet: stopped is the run's start
     size_t i = stretch.begin;
     try {

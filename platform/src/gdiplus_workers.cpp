@@ -27,7 +27,7 @@ class Workers {
   // thread shares work, all the processors take part. While the thread
   // behind shares, the drawing thread goes on with its calls beside them.
   explicit Workers(int threads) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Serve(i); });
   }
   ~Workers() {
     {
@@ -52,14 +52,15 @@ class Workers {
       count_ = count;
       unfinished_.store(count, std::memory_order_relaxed);
       failed_.store(false, std::memory_order_relaxed);
-      next_.store(uint64_t{job} << 32, std::memory_order_release);
+      placed_.store(uint64_t{job} << 32, std::memory_order_release);
+      next_.store(uint64_t{job} << 32 | kPlacedTasks, std::memory_order_release);
       // The caller takes tasks itself.
       wanted_ = std::min(static_cast<size_t>(std::max(count - 1, 0)), threads_.size());
       signalled_ = 0;
       waking = Waking();
     }
     Wake(waking);
-    Take(job, &task, count);
+    Take(job, &task, count, static_cast<int>(threads_.size()));
     {
       // Done when every task has run: a thread that wakes late finds none left.
       std::unique_lock lock(mutex_);
@@ -71,28 +72,56 @@ class Workers {
   }
 
  private:
+  // The first tasks of a job are claimed one by one, each a bit beside the
+  // job's number, so that a thread can take the tasks of its own place; the
+  // others from a count, in turn.
+  static constexpr int kPlacedTasks = 32;
   static uint32_t JobOf(uint64_t ticket) { return static_cast<uint32_t>(ticket >> 32); }
 
-  // Runs tasks of `job` while it has any left. A task is claimed together
-  // with its job's number, so a thread that comes late never runs a task of
-  // the next job through the last one's function.
-  void Take(uint32_t job, const std::function<void(int)>* task, int count) {
+  // Runs tasks of `job` while it has any left: first those of the thread's
+  // place `self` (whose number modulo the places is `self`), so that a band
+  // of rows is drawn by the same thread every job and stays in its
+  // processor's cache, then any other. A task is claimed together with its
+  // job's number, so a thread that comes late never runs a task of the next
+  // job through the last one's function.
+  void Take(uint32_t job, const std::function<void(int)>* task, int count, int self) {
+    const int placed = std::min(count, kPlacedTasks);
+    const int places = static_cast<int>(threads_.size()) + 1;
+    for (int t = self; t < placed; t += places) {
+      if (ClaimPlaced(job, t)) RunTask(task, t);
+    }
+    for (int i = 1; i <= placed; ++i) {
+      const int t = (self + i) % placed;
+      if (ClaimPlaced(job, t)) RunTask(task, t);
+    }
     uint64_t ticket = next_.load(std::memory_order_acquire);
     for (;;) {
       if (JobOf(ticket) != job || static_cast<uint32_t>(ticket) >= static_cast<uint32_t>(count)) {
         return;
       }
       if (!next_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) continue;
-      try {
-        (*task)(static_cast<int>(static_cast<uint32_t>(ticket)));
-      } catch (...) {
-        failed_.store(true, std::memory_order_relaxed);
-      }
-      if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::lock_guard lock(mutex_);
-        done_.notify_one();
-      }
+      RunTask(task, static_cast<int>(static_cast<uint32_t>(ticket)));
       ticket = next_.load(std::memory_order_acquire);
+    }
+  }
+  // False when task `t` is taken or `job` is over.
+  bool ClaimPlaced(uint32_t job, int t) {
+    const uint64_t bit = uint64_t{1} << t;
+    uint64_t ticket = placed_.load(std::memory_order_acquire);
+    do {
+      if (JobOf(ticket) != job || (ticket & bit)) return false;
+    } while (!placed_.compare_exchange_weak(ticket, ticket | bit, std::memory_order_acq_rel));
+    return true;
+  }
+  void RunTask(const std::function<void(int)>* task, int t) {
+    try {
+      (*task)(t);
+    } catch (...) {
+      failed_.store(true, std::memory_order_relaxed);
+    }
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      std::lock_guard lock(mutex_);
+      done_.notify_one();
     }
   }
 
@@ -108,7 +137,7 @@ class Workers {
     for (size_t i = 0; i < count; ++i) wake_.notify_one();
   }
 
-  void Serve() {
+  void Serve(int self) {
     uint32_t seen = 0;
     for (;;) {
       uint32_t job;
@@ -125,7 +154,7 @@ class Workers {
         waking = Waking();
       }
       Wake(waking);
-      Take(job, task, count);
+      Take(job, task, count, self);
     }
   }
 
@@ -136,7 +165,8 @@ class Workers {
   uint32_t job_ = 0;  // the number of the last job, wrapping
   const std::function<void(int)>* task_ = nullptr;
   int count_ = 0;
-  std::atomic<uint64_t> next_ = 0;     // the job's number, then its next task
+  std::atomic<uint64_t> placed_ = 0;   // the job's number, then its placed tasks taken
+  std::atomic<uint64_t> next_ = 0;     // the job's number, then its next task after them
   std::atomic<int> unfinished_ = 0;    // tasks of the job not yet run through
   std::atomic<bool> failed_ = false;   // some task of the job threw
   std::atomic<bool> sharing_ = false;  // a Run is under way

@@ -14,9 +14,12 @@ namespace standin {
 int WorkerCount();
 
 // Runs `task` for every number from 0 to `count` - 1, each once, on the
-// workers and the calling thread; returns when all have run. False when a
-// task threw: the other tasks still ran. Only one thread at a time may share
-// work: the one behind while it has jobs, else the drawing thread.
+// workers and the calling thread; returns when all have run. Each of the
+// first 32 tasks goes first to the thread of its place, its number modulo
+// WorkerCount (the caller's place is the last), so that jobs numbered alike
+// give each thread the same tasks. False when a task threw: the other tasks
+// still ran. Only one thread at a time may share work: the one behind while
+// it has jobs, else the drawing thread.
 [[nodiscard]] bool ShareWork(int count, const std::function<void(int)>& task);
 
 // Runs `job` on the thread behind the caller, after the jobs handed over
