@@ -24,12 +24,11 @@ namespace {
 // rest of a frame is shared out from this many, as the threads have just
 // been at work.
 constexpr uint32_t kInBandsAfterBatchesFrom = 1 << 9;
-// Bands and runs per thread. Each band reads a list from every run, and a
-// label across a band's edge is stamped in both: fewer of each cost less
-// processor time. A band is drawn by the same thread every batch
-// (ShareWork), so its rows are mostly in that processor's cache.
-constexpr int kBandsPerWorker = 1;
-constexpr int kStretchesPerWorker = 1;
+// One band and one run per thread, at most. Each band reads a list from
+// every run, and a label across a band's edge is stamped in both: fewer of
+// each cost less processor time. Band b is task b of every job, so it is
+// drawn by the same thread every batch (ShareWork), and its rows are mostly
+// in that processor's cache.
 constexpr int kLeastBandRows = 32;
 constexpr size_t kLeastStretch = 1 << 8;
 // Past this many items, or characters near 32 bits in a batch, what is
@@ -181,7 +180,7 @@ void PendingDrawing::DrawBehind(Batch& batch, [[maybe_unused]] size_t index) {
 void PendingDrawing::Prepare(Batch& batch) const {
   batch.rows = AllRowsOf(image_);  // QImage::bits() is not for threads
   const int height = image_.height();
-  batch.bands = std::clamp(height / kLeastBandRows, 1, WorkerCount() * kBandsPerWorker);
+  batch.bands = std::clamp(height / kLeastBandRows, 1, WorkerCount());
   batch.band_height = (height + batch.bands - 1) / batch.bands;
 }
 
@@ -317,8 +316,8 @@ bool PendingDrawing::Batch::Share(size_t i, Stretch& stretch, bool learn) const 
 }
 
 bool PendingDrawing::Batch::ShareKnown(const Batch* beside) {
-  const size_t count = std::clamp(size_t{items} / kLeastStretch, size_t{1},
-                                  static_cast<size_t>(WorkerCount() * kStretchesPerWorker));
+  const size_t count =
+      std::clamp(size_t{items} / kLeastStretch, size_t{1}, static_cast<size_t>(WorkerCount()));
   try {
     if (stretches.size() < count) stretches.resize(count);
     for (size_t s = 0; s < count; ++s) stretches[s].bands.resize(bands);
